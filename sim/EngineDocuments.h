@@ -1,0 +1,29 @@
+#pragma once
+// Status and preferences documents in the engine's shape: every key the client reads, plus
+// keys it does not know, as a real engine sends them.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+struct SimState;
+
+struct StatusOptions {
+    std::string backend = "Running";
+    std::size_t peers = 0;
+    std::uint64_t seed = 1;
+    std::string authURL;
+    std::string version = "1.82.0-sim";
+    std::string loginName = "demo@example.com";
+};
+
+// Peers are generated deterministically from (seed, index): online and offline, direct and
+// relayed, IPv4 and IPv6, some without addresses, several operating systems.
+std::string statusJson(const StatusOptions& options);
+
+StatusOptions statusOptions(const SimState& state);
+std::string prefsJson(const SimState& state);
+
+} // namespace sim

@@ -1,0 +1,112 @@
+# Shared set-up of the end-to-end flows; sourced by each flow script.
+# It starts a virtual display, a private session bus, a recording notification server and a
+# tray host, runs the client from the build tree with a temporary HOME, and stops by PID
+# everything it started.
+set -euo pipefail
+
+BUILD=$(cd "$1" && pwd)
+OUT=$2
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png "$OUT"/*.log "$OUT"/notifications.jsonl
+TMP=$(mktemp -d /tmp/quorix-e2e.XXXXXX)
+PIDS=()
+
+e2e_cleanup() {
+    local pid
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${PIDS[i]}
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${PIDS[@]}"; do
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    rm -rf "$TMP"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -display "$DISPLAY" -window root "PNG32:$OUT/failure.png" 2>/dev/null || true
+    exit 1
+}
+
+wait_for() { # seconds, command...
+    local limit=$1
+    shift
+    for _ in $(seq $((limit * 10))); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+start_desktop() {
+    local d
+    for d in $(seq 90 190); do
+        [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] || break
+    done
+    Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+    PIDS+=($!)
+    export DISPLAY=":$d"
+    wait_for 20 xdpyinfo || fail "Xvfb did not start on $DISPLAY"
+
+    exec 3>"$TMP/bus.addr" 4>"$TMP/bus.pid"
+    dbus-daemon --session --fork --print-address=3 --print-pid=4
+    exec 3>&- 4>&-
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$TMP/bus.addr")
+    export DBUS_SESSION_BUS_ADDRESS
+    PIDS+=("$(head -n1 "$TMP/bus.pid")")
+
+    "$BUILD/tests/fake_notification_server" "$OUT/notifications.jsonl" >"$OUT/notifications.log" 2>&1 &
+    PIDS+=($!)
+    wait_for 10 dbus-send --session --print-reply --dest=org.freedesktop.Notifications \
+        /org/freedesktop/Notifications org.freedesktop.Notifications.GetCapabilities ||
+        fail "the notification server did not start"
+
+    trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 32 \
+        --SetDockType true --SetPartialStrut true --transparent false >"$OUT/trayer.log" 2>&1 &
+    PIDS+=($!)
+    wait_for 10 xdotool search --class trayer || fail "trayer did not start"
+}
+
+# Starts the client against the simulated engine; extra environment as arguments (K=V ...).
+start_client() {
+    export HOME="$TMP/home" QUORIX_SIM_DIR="$TMP/sim"
+    mkdir -p "$HOME/Documents" "$QUORIX_SIM_DIR"
+    env "$@" QT_QUICK_BACKEND=software ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" \
+        >"$OUT/client.log" 2>&1 &
+    CLIENT_PID=$!
+    PIDS+=("$CLIENT_PID")
+}
+
+client_alive() { kill -0 "$CLIENT_PID" 2>/dev/null; }
+
+# Prints the window of the client's tray icon: a window of the client that is embedded
+# (its parent is not the root window).
+find_tray_icon() {
+    local root w parent
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    for w in $(xdotool search --classname quorix 2>/dev/null); do
+        parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}')
+        if [ -n "$parent" ] && [ $((parent)) -ne $((root)) ]; then
+            echo "$w"
+            return 0
+        fi
+    done
+    return 1
+}
+
+screenshot() { # name
+    import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
+    echo "screenshot: $OUT/$1.png"
+}
+
+# Counts the pixels of a screen region (W H X Y) whose colour is close to R G B.
+count_colour() { # file w h x y r g b
+    convert "$1" -crop "$2x$3+$4+$5" +repage -depth 8 txt:- |
+        awk -v r="$6" -v g="$7" -v b="$8" 'NR > 1 {
+            sub(/^[^(]*\(/, ""); split($0, c, /[,)]/)
+            dr = c[1] - r; dg = c[2] - g; db = c[3] - b
+            if (dr * dr + dg * dg + db * db < 2500) n++ } END { print n + 0 }'
+}
