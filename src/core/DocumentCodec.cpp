@@ -1,0 +1,475 @@
+#include "DocumentCodec.h"
+
+#include "PrefsDocument.h"
+#include "StatusDocument.h"
+
+#include <array>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+namespace codec {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+void Path::fail(const char* expected) const {
+    std::vector<const Path*> chain;
+    for (const Path* p = this; p && p->parent; p = p->parent)
+        chain.push_back(p);
+    std::string where;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if ((*it)->isMapKey)
+            where += "[\"" + std::string((*it)->key) + "\"]";
+        else
+            where += (where.empty() ? "" : ".") + std::string((*it)->key);
+    }
+    const Path* root = this;
+    while (root->parent)
+        root = root->parent;
+    throw DocumentError(std::string(root->key) + (where.empty() ? "" : ": " + where) + ": expected " + expected);
+}
+
+simdjson::dom::element parseObject(std::string_view json, const char* documentName) {
+    thread_local simdjson::dom::parser parser;
+    element root;
+    if (auto error = parser.parse(json.data(), json.size()).get(root))
+        throw DocumentError(std::string(documentName) + ": not valid JSON (" + simdjson::error_message(error) + ")");
+    if (root.type() != element_type::OBJECT)
+        Path{nullptr, documentName}.fail("a JSON object");
+    return root;
+}
+
+namespace {
+
+inline std::size_t combine(std::size_t seed, std::size_t h) {
+    return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+// --- values -------------------------------------------------------------------------------
+
+JsonValue anyValue(element e) {
+    switch (e.type()) {
+    case element_type::ARRAY: {
+        JsonValue out = JsonValue::array();
+        const simdjson::dom::array items = e.get_array().value_unsafe();
+        for (element item : items)
+            out.push_back(anyValue(item));
+        return out;
+    }
+    case element_type::OBJECT: {
+        JsonValue out = JsonValue::object();
+        auto& members = out.get_ref<JsonValue::object_t&>();
+        const simdjson::dom::object fields = e.get_object().value_unsafe();
+        for (auto field : fields)
+            members.emplace_back(std::string(field.key), anyValue(field.value)); // keeps order, duplicates too
+        return out;
+    }
+    case element_type::INT64:
+        return e.get_int64().value_unsafe();
+    case element_type::UINT64:
+        return e.get_uint64().value_unsafe();
+    case element_type::DOUBLE:
+        return e.get_double().value_unsafe();
+    case element_type::STRING:
+        return std::string(e.get_string().value_unsafe());
+    case element_type::BOOL:
+        return e.get_bool().value_unsafe();
+    case element_type::NULL_VALUE:
+        break;
+    }
+    return nullptr;
+}
+
+template <typename R> R readRecord(element e, const Path& path);
+template <typename R> JsonValue writeRecord(const R& r);
+template <typename R> std::size_t hashRecord(const R& r);
+
+// Records by default: their own table of fields (see Fields below).
+template <typename T> struct Codec {
+    static T read(element e, const Path& p) { return readRecord<T>(e, p); }
+    static JsonValue write(const T& v) { return writeRecord(v); }
+    static std::size_t hash(const T& v) { return hashRecord(v); }
+};
+
+template <> struct Codec<std::string> {
+    static std::string read(element e, const Path& p) {
+        std::string_view s;
+        if (e.get_string().get(s))
+            p.fail("a string");
+        return std::string(s);
+    }
+    static JsonValue write(const std::string& v) { return v; }
+    static std::size_t hash(const std::string& v) { return std::hash<std::string>{}(v); }
+};
+
+template <> struct Codec<bool> {
+    static bool read(element e, const Path& p) {
+        bool b;
+        if (e.get_bool().get(b))
+            p.fail("a boolean");
+        return b;
+    }
+    static JsonValue write(bool v) { return v; }
+    static std::size_t hash(bool v) { return v ? 0x51ed27 : 0x2f9b3; }
+};
+
+template <> struct Codec<int64_t> {
+    static int64_t read(element e, const Path& p) {
+        if (e.type() != element_type::INT64)
+            p.fail(e.type() == element_type::UINT64 ? "an integer within 64-bit range" : "an integer");
+        return e.get_int64().value_unsafe();
+    }
+    static JsonValue write(int64_t v) { return v; }
+    static std::size_t hash(int64_t v) { return std::hash<int64_t>{}(v); }
+};
+
+template <> struct Codec<TextList> {
+    static TextList read(element e, const Path& p) {
+        simdjson::dom::array a;
+        if (e.get_array().get(a))
+            p.fail("a list of strings");
+        TextList out;
+        out.reserve(a.size());
+        for (element item : a) {
+            std::string_view s;
+            if (item.get_string().get(s))
+                p.fail("a list of strings (without null elements)");
+            out.emplace_back(s);
+        }
+        return out;
+    }
+    static JsonValue write(const TextList& v) { return v; }
+    static std::size_t hash(const TextList& v) {
+        std::size_t h = v.size();
+        for (const auto& s : v)
+            h = combine(h, std::hash<std::string>{}(s));
+        return h;
+    }
+};
+
+template <> struct Codec<Timestamp> {
+    static Timestamp read(element e, const Path& p) {
+        std::string_view s;
+        if (e.get_string().get(s))
+            p.fail("an ISO 8601 date-time string");
+        auto t = Timestamp::parse(s);
+        if (!t)
+            p.fail("an ISO 8601 date-time");
+        return *t;
+    }
+    static JsonValue write(const Timestamp& v) { return v.toString(); }
+    static std::size_t hash(const Timestamp& v) { return v.hash(); }
+};
+
+template <> struct Codec<JsonValue> {
+    static JsonValue read(element e, const Path&) { return anyValue(e); }
+    static JsonValue write(const JsonValue& v) { return v; }
+    static std::size_t hash(const JsonValue& v) { return std::hash<JsonValue>{}(v); }
+};
+
+template <> struct Codec<std::vector<JsonValue>> {
+    static std::vector<JsonValue> read(element e, const Path& p) {
+        simdjson::dom::array a;
+        if (e.get_array().get(a))
+            p.fail("a list");
+        std::vector<JsonValue> out;
+        for (element item : a)
+            out.push_back(anyValue(item));
+        return out;
+    }
+    static JsonValue write(const std::vector<JsonValue>& v) { return JsonValue(v); }
+    static std::size_t hash(const std::vector<JsonValue>& v) {
+        std::size_t h = v.size();
+        for (const auto& item : v)
+            h = combine(h, std::hash<JsonValue>{}(item));
+        return h;
+    }
+};
+
+template <> struct Codec<SecretText> {
+    static SecretText read(element e, const Path& p) { return SecretText(Codec<std::string>::read(e, p)); }
+    static JsonValue write(const SecretText& v) { return v.reveal(); }
+};
+
+// --- records ------------------------------------------------------------------------------
+
+template <typename R> struct Field {
+    std::string_view key;
+    void (*read)(R&, element, const Path&);
+    JsonValue (*write)(const R&);
+    std::size_t (*hash)(const R&);
+};
+
+template <typename> struct MemberOf;
+template <typename R, typename T> struct MemberOf<std::optional<T> R::*> {
+    using Record = R;
+    using Value = T;
+};
+
+template <auto Member> constexpr auto field(std::string_view key) {
+    using R = typename MemberOf<decltype(Member)>::Record;
+    using T = typename MemberOf<decltype(Member)>::Value;
+    Field<R> f{key, [](R& r, element e, const Path& p) { r.*Member = Codec<T>::read(e, p); },
+               [](const R& r) -> JsonValue {
+                   const auto& v = r.*Member;
+                   return v ? Codec<T>::write(*v) : JsonValue(nullptr);
+               },
+               nullptr};
+    if constexpr (requires(const T& v) { Codec<T>::hash(v); })
+        f.hash = [](const R& r) -> std::size_t {
+            const auto& v = r.*Member;
+            return v ? Codec<T>::hash(*v) : 0x6b43a9b5;
+        };
+    return f;
+}
+
+// The persisted login holds device keys: it is carried, never hashed or compared.
+template <> struct Codec<PersistInfo> {
+    static PersistInfo read(element e, const Path& p) { return readRecord<PersistInfo>(e, p); }
+    static JsonValue write(const PersistInfo& v) { return writeRecord(v); }
+};
+
+template <> struct Codec<PeerMap> {
+    static PeerMap read(element e, const Path& p) {
+        simdjson::dom::object obj;
+        if (e.get_object().get(obj))
+            p.fail("an object");
+        PeerMap map;
+        map.entries.reserve(obj.size());
+        std::unordered_set<std::string_view> keys;
+        keys.reserve(obj.size());
+        for (auto member : obj) {
+            if (!keys.insert(member.key).second)
+                continue; // the first of duplicate keys counts
+            const Path child{&p, member.key, true};
+            if (member.value.is_null())
+                child.fail("a device object, not null");
+            map.entries.emplace_back(std::string(member.key), readRecord<PeerStatus>(member.value, child));
+        }
+        return map;
+    }
+    static JsonValue write(const PeerMap& map) {
+        JsonValue out = JsonValue::object();
+        auto& members = out.get_ref<JsonValue::object_t&>();
+        members.reserve(map.size());
+        for (const auto& [key, peer] : map)
+            members.emplace_back(key, writeRecord(peer)); // keys are unique: no search needed
+        return out;
+    }
+    static std::size_t hash(const PeerMap& map) {
+        std::size_t h = map.size();
+        for (const auto& [key, peer] : map) // order-independent, as equality is
+            h += combine(std::hash<std::string>{}(key), hashRecord(peer));
+        return h;
+    }
+};
+
+template <typename R> struct Fields;
+
+template <> struct Fields<UserProfile> {
+    static constexpr std::array<Field<UserProfile>, 5> table{
+        field<&UserProfile::id>("ID"),
+        field<&UserProfile::loginName>("LoginName"),
+        field<&UserProfile::displayName>("DisplayName"),
+        field<&UserProfile::profilePicURL>("ProfilePicURL"),
+        field<&UserProfile::roles>("Roles"),
+    };
+};
+
+template <> struct Fields<TailnetInfo> {
+    static constexpr std::array<Field<TailnetInfo>, 3> table{
+        field<&TailnetInfo::name>("Name"),
+        field<&TailnetInfo::magicDNSSuffix>("MagicDNSSuffix"),
+        field<&TailnetInfo::magicDNSEnabled>("MagicDNSEnabled"),
+    };
+};
+
+template <> struct Fields<PeerStatus> {
+    static constexpr std::array<Field<PeerStatus>, 28> table{
+        field<&PeerStatus::id>("ID"),
+        field<&PeerStatus::publicKey>("PublicKey"),
+        field<&PeerStatus::hostName>("HostName"),
+        field<&PeerStatus::dnsName>("DNSName"),
+        field<&PeerStatus::os>("OS"),
+        field<&PeerStatus::userID>("UserID"),
+        field<&PeerStatus::tailscaleIPs>("TailscaleIPs"),
+        field<&PeerStatus::tags>("Tags"),
+        field<&PeerStatus::primaryRoutes>("PrimaryRoutes"),
+        field<&PeerStatus::addrs>("Addrs"),
+        field<&PeerStatus::curAddr>("CurAddr"),
+        field<&PeerStatus::relay>("Relay"),
+        field<&PeerStatus::rxBytes>("RxBytes"),
+        field<&PeerStatus::txBytes>("TxBytes"),
+        field<&PeerStatus::created>("Created"),
+        field<&PeerStatus::lastWrite>("LastWrite"),
+        field<&PeerStatus::lastSeen>("LastSeen"),
+        field<&PeerStatus::lastHandshake>("LastHandshake"),
+        field<&PeerStatus::online>("Online"),
+        field<&PeerStatus::keepAlive>("KeepAlive"),
+        field<&PeerStatus::exitNode>("ExitNode"),
+        field<&PeerStatus::exitNodeOption>("ExitNodeOption"),
+        field<&PeerStatus::active>("Active"),
+        field<&PeerStatus::peerAPIURL>("PeerAPIURL"),
+        field<&PeerStatus::inNetworkMap>("InNetworkMap"),
+        field<&PeerStatus::inMagicSock>("InMagicSock"),
+        field<&PeerStatus::inEngine>("InEngine"),
+        field<&PeerStatus::capabilities>("Capabilities"),
+    };
+};
+
+template <> struct Fields<UserMap> {
+    static constexpr std::array<Field<UserMap>, 1> table{field<&UserMap::profile>("1")};
+};
+
+template <> struct Fields<StatusDocument> {
+    static constexpr std::array<Field<StatusDocument>, 12> table{
+        field<&StatusDocument::version>("Version"),
+        field<&StatusDocument::tun>("TUN"),
+        field<&StatusDocument::backendState>("BackendState"),
+        field<&StatusDocument::authURL>("AuthURL"),
+        field<&StatusDocument::tailscaleIPs>("TailscaleIPs"),
+        field<&StatusDocument::self>("Self"),
+        field<&StatusDocument::health>("Health"),
+        field<&StatusDocument::magicDNSSuffix>("MagicDNSSuffix"),
+        field<&StatusDocument::currentTailnet>("CurrentTailnet"),
+        field<&StatusDocument::certDomains>("CertDomains"),
+        field<&StatusDocument::peer>("Peer"),
+        field<&StatusDocument::user>("User"),
+    };
+};
+
+template <> struct Fields<PersistInfo> {
+    static constexpr std::array<Field<PersistInfo>, 8> table{
+        field<&PersistInfo::privateMachineKey>("PrivateMachineKey"),
+        field<&PersistInfo::privateNodeKey>("PrivateNodeKey"),
+        field<&PersistInfo::oldPrivateNodeKey>("OldPrivateNodeKey"),
+        field<&PersistInfo::provider>("Provider"),
+        field<&PersistInfo::loginName>("LoginName"),
+        field<&PersistInfo::userProfile>("UserProfile"),
+        field<&PersistInfo::networkLockKey>("NetworkLockKey"),
+        field<&PersistInfo::nodeID>("NodeID"),
+    };
+};
+
+template <> struct Fields<PrefsDocument> {
+    static constexpr std::array<Field<PrefsDocument>, 19> table{
+        field<&PrefsDocument::controlURL>("ControlURL"),
+        field<&PrefsDocument::routeAll>("RouteAll"),
+        field<&PrefsDocument::allowSingleHosts>("AllowSingleHosts"),
+        field<&PrefsDocument::exitNodeID>("ExitNodeID"),
+        field<&PrefsDocument::exitNodeIP>("ExitNodeIP"),
+        field<&PrefsDocument::exitNodeAllowLANAccess>("ExitNodeAllowLANAccess"),
+        field<&PrefsDocument::corpDNS>("CorpDNS"),
+        field<&PrefsDocument::runSSH>("RunSSH"),
+        field<&PrefsDocument::wantRunning>("WantRunning"),
+        field<&PrefsDocument::loggedOut>("LoggedOut"),
+        field<&PrefsDocument::shieldsUp>("ShieldsUp"),
+        field<&PrefsDocument::advertiseTags>("AdvertiseTags"),
+        field<&PrefsDocument::hostname>("Hostname"),
+        field<&PrefsDocument::notepadURLs>("NotepadURLs"),
+        field<&PrefsDocument::forceDaemon>("ForceDaemon"),
+        field<&PrefsDocument::advertiseRoutes>("AdvertiseRoutes"),
+        field<&PrefsDocument::noSNAT>("NoSNAT"),
+        field<&PrefsDocument::netfilterMode>("NetfilterMode"),
+        field<&PrefsDocument::config>("Config"),
+    };
+};
+
+template <typename R> R readRecord(element e, const Path& path) {
+    simdjson::dom::object obj;
+    if (e.get_object().get(obj))
+        path.fail("an object");
+    const auto& table = Fields<R>::table;
+    static_assert(std::tuple_size_v<std::decay_t<decltype(table)>> <= 64);
+    R r{};
+    uint64_t seen = 0;
+    std::size_t next = 0; // the engine writes keys in table order: try the expected one first
+    for (auto member : obj) {
+        std::size_t i = next < table.size() && table[next].key == member.key ? next : table.size();
+        if (i == table.size()) {
+            for (std::size_t j = 0; j < table.size(); ++j)
+                if (table[j].key == member.key) {
+                    i = j;
+                    break;
+                }
+            if (i == table.size())
+                continue; // a key the client does not know
+        }
+        next = i + 1;
+        if (seen & (uint64_t(1) << i))
+            continue; // the first of duplicate keys counts, as a lookup by key would find it
+        seen |= uint64_t(1) << i;
+        if (member.value.is_null())
+            continue;
+        const Path child{&path, member.key};
+        table[i].read(r, member.value, child);
+    }
+    return r;
+}
+
+template <typename R> JsonValue writeRecord(const R& r) {
+    JsonValue out = JsonValue::object();
+    auto& members = out.get_ref<JsonValue::object_t&>();
+    for (const auto& f : Fields<R>::table)
+        members.emplace_back(std::string(f.key), f.write(r));
+    return out;
+}
+
+template <typename R> std::size_t hashRecord(const R& r) {
+    std::size_t h = Fields<R>::table.size();
+    for (const auto& f : Fields<R>::table)
+        h = combine(h, f.hash(r));
+    return h;
+}
+
+} // namespace
+} // namespace codec
+
+using namespace codec;
+
+const PeerStatus* PeerMap::find(std::string_view key) const {
+    for (const auto& [k, v] : entries)
+        if (k == key)
+            return &v;
+    return nullptr;
+}
+
+bool PeerMap::operator==(const PeerMap& other) const {
+    if (entries.size() != other.entries.size())
+        return false;
+    std::size_t i = 0;
+    while (i < entries.size() && entries[i] == other.entries[i])
+        ++i;
+    if (i == entries.size())
+        return true;
+    // Same keys in another order still compare equal.
+    std::unordered_map<std::string_view, const PeerStatus*> rest;
+    for (std::size_t j = i; j < other.entries.size(); ++j)
+        rest.emplace(other.entries[j].first, &other.entries[j].second);
+    for (std::size_t j = i; j < entries.size(); ++j) {
+        auto it = rest.find(entries[j].first);
+        if (it == rest.end() || !(*it->second == entries[j].second))
+            return false;
+    }
+    return true;
+}
+
+StatusDocument readStatusDocument(std::string_view json) {
+    return readRecord<StatusDocument>(parseObject(json, "status document"), Path{nullptr, "status document"});
+}
+
+PrefsDocument readPrefsDocument(std::string_view json) {
+    return readRecord<PrefsDocument>(parseObject(json, "preferences"), Path{nullptr, "preferences"});
+}
+
+JsonValue toJson(const StatusDocument& doc) { return writeRecord(doc); }
+JsonValue toJson(const PeerStatus& peer) { return writeRecord(peer); }
+JsonValue toJson(const PrefsDocument& prefs) { return writeRecord(prefs); }
+std::string writePrefsDocument(const PrefsDocument& prefs) { return writeRecord(prefs).dump(); }
+
+std::size_t hashValue(const StatusDocument& doc) { return hashRecord(doc); }
+std::size_t hashValue(const PeerStatus& peer) { return hashRecord(peer); }
+std::size_t hashValue(const UserProfile& user) { return hashRecord(user); }
+std::size_t hashValue(const TailnetInfo& tailnet) { return hashRecord(tailnet); }
+std::size_t hashValue(const UserMap& users) { return hashRecord(users); }

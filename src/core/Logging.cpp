@@ -1,0 +1,6 @@
+#include "Logging.h"
+
+Q_LOGGING_CATEGORY(lcCore, "quorix.core")
+Q_LOGGING_CATEGORY(lcService, "quorix.service")
+Q_LOGGING_CATEGORY(lcTray, "quorix.tray")
+Q_LOGGING_CATEGORY(lcApp, "quorix.app")

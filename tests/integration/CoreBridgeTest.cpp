@@ -1,0 +1,139 @@
+// The bridge against the simulated core library, loaded with a real dlopen.
+
+#include "core/CText.h"
+#include "core/CoreBridge.h"
+#include "core/CoreCalls.h"
+#include "core/CoreError.h"
+#include "core/PrefsDocument.h"
+#include "core/StatusDocument.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstring>
+
+namespace {
+
+const QString simLibrary = QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so");
+
+void sim(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(QUORIX_BUILD_DIR "/bin/quorix-sim"), args);
+    if (!p.waitForFinished() || p.exitCode() != 0)
+        qFatal("quorix-sim %s failed", qPrintable(args.join(' ')));
+}
+
+template <typename E> QString errorOf(auto&& call) {
+    try {
+        call();
+    } catch (const E& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class CoreBridgeTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_state;
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("QUORIX_SIM_DIR", m_state.path().toLocal8Bit()); }
+    void init() { sim({"reset"}); }
+
+    void everyExport() {
+        CoreBridge core(simLibrary);
+        QCOMPARE(CoreCalls::version(core), std::string("1.82.0-sim"));
+        QCOMPARE(readStatusDocument(CoreCalls::status(core).text).backendState.value(), std::string("NeedsLogin"));
+
+        QCOMPARE(CoreCalls::loginByAuthKey(core, {"up", "login", "--auth-key=qrx-auth-not-valid!"}), 2);
+        QCOMPARE(CoreCalls::loginByAuthKey(core, {"up", "login", "--timeout=0s", "--auth-key=qrx-auth-12345678"}), 0);
+        const StatusDocument running = readStatusDocument(CoreCalls::status(core).text);
+        QCOMPARE(running.backendState.value(), std::string("Running"));
+        QCOMPARE(running.peer->size(), size_t(12));
+
+        CoreReply prefsReply = CoreCalls::prefs(core);
+        QCOMPARE(prefsReply.code, 0);
+        PrefsDocument prefs = readPrefsDocument(prefsReply.text);
+        QVERIFY(prefs.loggedIn());
+        prefs.corpDNS = false;
+        QCOMPARE(CoreCalls::startPrefs(core, writePrefsDocument(prefs)).code, 0);
+        QCOMPARE(readPrefsDocument(CoreCalls::prefs(core).text).corpDNS.value(), false);
+
+        QCOMPARE(CoreCalls::logout(core), 0);
+        const CoreReply web = CoreCalls::loginByWeb(core, {"login", "--timeout=3s"});
+        QCOMPARE(web.code, 0);
+        QVERIFY(QString::fromStdString(web.text).startsWith("http://127.0.0.1:"));
+    }
+
+    void libraryThatCannotBeLoaded() {
+        const QString error = errorOf<CoreError>([] { CoreBridge core(QStringLiteral("/nonexistent/lib_quorix.so")); });
+        QVERIFY2(error.contains("cannot load the core library") && error.contains("No such file"), qPrintable(error));
+    }
+
+    void missingExportFailsOnlyThatCall() {
+        CoreBridge core(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix_without_Logout.so"));
+        QCOMPARE(CoreCalls::version(core), std::string("1.82.0-sim"));
+        for (int attempt = 0; attempt < 2; ++attempt) { // not remembered as failed: looked up again
+            const QString error = errorOf<CoreError>([&] { CoreCalls::logout(core); });
+            QVERIFY2(error.contains("no export Logout"), qPrintable(error));
+        }
+        QCOMPARE(CoreCalls::status(core).code, 0);
+    }
+
+    // Each failure of a returned text raises at the call site; argument buffers are freed on
+    // every path (the leak checker of the sanitizer build sees any that are not).
+    void badReturnedTexts_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("null") << "null" << "null text";
+        QTest::newRow("invalid UTF-8") << "badutf8" << "not valid UTF-8";
+    }
+    void badReturnedTexts() {
+        QFETCH(QString, mode);
+        QFETCH(QString, message);
+        CoreBridge core(simLibrary);
+        for (const char* name : {"GetVersion", "GetStatus", "GetPrefs", "StartPrefs", "LoginByWeb"})
+            sim({"fail", name, mode});
+        const std::function<void()> calls[] = {
+            [&] { CoreCalls::version(core); },
+            [&] { CoreCalls::status(core); },
+            [&] { CoreCalls::prefs(core); },
+            [&] { CoreCalls::startPrefs(core, "{}"); },
+            [&] { CoreCalls::loginByWeb(core, {"login", "--auth-key=qrx-auth-12345678"}); },
+        };
+        for (const auto& call : calls) {
+            const QString error = errorOf<CoreError>(call);
+            QVERIFY2(error.contains(message), qPrintable(error));
+        }
+    }
+
+    void failureCodeStillCarriesItsText() {
+        CoreBridge core(simLibrary);
+        sim({"fail", "GetStatus", "code"});
+        const CoreReply reply = CoreCalls::status(core);
+        QVERIFY(reply.code != 0);
+        QVERIFY(QString::fromStdString(reply.text).contains("simulated failure"));
+        sim({"fail", "GetPrefs", "malformed"});
+        const CoreReply prefs = CoreCalls::prefs(core); // the text is read; converting it fails
+        QVERIFY(!errorOf<DocumentError>([&] { readPrefsDocument(prefs.text); }).isEmpty());
+    }
+
+    void cTexts() {
+        char* chinese = makeCText(QStringLiteral("授权密钥"));
+        QCOMPARE(std::strlen(chinese), size_t(12)); // UTF-8 bytes, not characters
+        QCOMPARE(readCText(chinese), std::string("授权密钥"));
+        freeCText(chinese);
+        CTextBuffer empty(makeCText(std::string_view()));
+        QCOMPARE(empty.get()[0], '\0');
+        QCOMPARE(argListText({}), QStringLiteral("[]"));
+        QCOMPARE(argListText({"up", "--auth-key=k"}), QStringLiteral("[up, --auth-key=k]"));
+        QVERIFY(!errorOf<CoreError>([] { readCText("\xc3\x28"); }).isEmpty());
+        QVERIFY(!errorOf<CoreError>([] { readCText("\xed\xa0\x80"); }).isEmpty()); // a surrogate
+    }
+};
+
+QTEST_GUILESS_MAIN(CoreBridgeTest)
+#include "CoreBridgeTest.moc"
