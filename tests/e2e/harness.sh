@@ -74,7 +74,7 @@ start_desktop() {
 start_client() {
     export HOME="$TMP/home" QUORIX_SIM_DIR="$TMP/sim"
     mkdir -p "$HOME/Documents" "$QUORIX_SIM_DIR"
-    env "$@" QT_QUICK_BACKEND=software ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" \
+    env QT_QPA_PLATFORM=xcb "$@" QT_QUICK_BACKEND=software ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" \
         >"$OUT/client.log" 2>&1 &
     CLIENT_PID=$!
     PIDS+=("$CLIENT_PID")
