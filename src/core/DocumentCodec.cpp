@@ -20,9 +20,9 @@ void Path::fail(const char* expected) const {
     std::string where;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if ((*it)->isMapKey)
-            where += "[\"" + std::string((*it)->key) + "\"]";
+            where.append("[\"").append((*it)->key).append("\"]");
         else
-            where += (where.empty() ? "" : ".") + std::string((*it)->key);
+            where.append(where.empty() ? "" : ".").append((*it)->key);
     }
     const Path* root = this;
     while (root->parent)
