@@ -1,8 +1,51 @@
 // Process entry: a tray application with no window and no task-bar entry.
 
+#include "app/desktop/LinuxElevation.h"
+#include "app/desktop/MacElevation.h"
+#include "app/desktop/QtConsentPrompt.h"
+#include "app/desktop/QtProcessExit.h"
+#include "app/desktop/QtProcessRunner.h"
+#include "app/desktop/QtTimers.h"
+#include "core/Logging.h"
+#include "service/CommandRunner.h"
+
 #include <QApplication>
 #include <QIcon>
+#include <QSysInfo>
 #include <QSystemTrayIcon>
+#include <cstdio>
+
+namespace {
+
+struct Client {
+    QtProcessRunner processes;
+    QtConsentPrompt consent;
+#ifdef __APPLE__
+    MacElevation elevation{processes};
+#else
+    LinuxElevation elevation{processes, consent};
+#endif
+    QtTimers timers;
+    QtProcessExit exit;
+    CommandRunner commands{processes, elevation, timers, exit};
+    QSystemTrayIcon tray;
+};
+
+QCoro::Task<> startUp(Client& client) {
+    try {
+        qCDebug(lcApp, "Logger is Started at %s", qUtf8Printable(QSysInfo::productType()));
+        const bool ready = co_await client.commands.checkDaemon();
+        client.commands.setServiceReady(ready);
+        client.tray.setIcon(QIcon(QStringLiteral(":/images/tray_icon_blue.png")));
+        client.tray.setToolTip(QStringLiteral("Quorix"));
+        client.tray.show();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorix: start-up failed: %s\n", e.what());
+        QCoreApplication::exit(1);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,9 +53,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QUORIX_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QSystemTrayIcon tray(QIcon(QStringLiteral(":/images/tray_icon_blue.png")));
-    tray.setToolTip(QStringLiteral("Quorix"));
-    tray.show();
-
+    Client client;
+    startUp(client);
     return QApplication::exec();
 }

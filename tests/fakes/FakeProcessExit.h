@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/desktop/ProcessExit.h"
+
+#include <QList>
+
+class FakeProcessExit : public ProcessExit {
+public:
+    QList<int> statuses;
+    void exit(int status) override { statuses << status; }
+};
