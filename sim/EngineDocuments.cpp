@@ -53,7 +53,8 @@ std::string ipv6(std::size_t index) {
 // The engine writes several forms: the zero time, full nanoseconds, short fractions, offsets.
 std::string timestamp(Rng& rng) {
     char buf[64];
-    const unsigned day = 1 + rng.below(28), hour = rng.below(24), minute = rng.below(60), second = rng.below(60);
+    const unsigned day = 1 + rng.below(28), hour = rng.below(24), minute = rng.below(60),
+                   second = rng.below(60);
     switch (rng.below(5)) {
     case 0:
         return "0001-01-01T00:00:00Z";
@@ -62,7 +63,8 @@ std::string timestamp(Rng& rng) {
                       rng.below(1000000000));
         break;
     case 2:
-        std::snprintf(buf, sizeof buf, "2025-07-%02uT%02u:%02u:%02u.%uZ", day, hour, minute, second, rng.below(10));
+        std::snprintf(buf, sizeof buf, "2025-07-%02uT%02u:%02u:%02u.%uZ", day, hour, minute, second,
+                      rng.below(10));
         break;
     case 3:
         std::snprintf(buf, sizeof buf, "2023-05-%02uT%02u:%02u:%02u.%09u-07:00", day, hour, minute, second,
@@ -79,14 +81,15 @@ ojson peer(std::size_t index, std::uint64_t seed, bool selfPeer, const std::stri
            const std::string& selfIp6) {
     static const std::array<const char*, 6> systems{"linux", "macOS", "windows", "iOS", "android", "freebsd"};
     static const std::array<const char*, 5> relays{"fra", "nyc", "sfo", "sin", "syd"};
-    static const std::array<const char*, 6> names{"laptop", "build-server", "nas", "phone", "office-pc", "db"};
+    static const std::array<const char*, 6> names{"laptop", "build-server", "nas",
+                                                  "phone",  "office-pc",    "db"};
     Rng rng{mix(seed * 1000003 + index)};
 
     const bool online = selfPeer || rng.chance(60);
     const bool direct = online && rng.chance(55);
     const bool hasAddresses = selfPeer || !rng.chance(4);
-    const std::string host = selfPeer ? "this-device" : std::string(names[rng.below(names.size())]) + "-" +
-                                                            std::to_string(index);
+    const std::string host =
+        selfPeer ? "this-device" : std::string(names[rng.below(names.size())]) + "-" + std::to_string(index);
     const std::string ip4 = selfPeer ? selfIp4 : ipv4(index + 2);
     const std::string ip6 = selfPeer ? selfIp6 : ipv6(index + 2);
 
@@ -104,9 +107,11 @@ ojson peer(std::size_t index, std::uint64_t seed, bool selfPeer, const std::stri
     else
         p["TailscaleIPs"] = {ip4, ip6};
     p["Tags"] = rng.chance(30) ? ojson{"tag:server", "tag:prod"} : ojson(nullptr);
-    p["PrimaryRoutes"] = rng.chance(10) ? ojson{"10.0." + std::to_string(index % 256) + ".0/24"} : ojson(nullptr);
-    p["Addrs"] = online ? ojson{"203.0.113." + std::to_string(index % 250 + 1) + ":41641", "[2001:db8::1]:41641"}
-                        : ojson(nullptr);
+    p["PrimaryRoutes"] =
+        rng.chance(10) ? ojson{"10.0." + std::to_string(index % 256) + ".0/24"} : ojson(nullptr);
+    p["Addrs"] = online
+                     ? ojson{"203.0.113." + std::to_string(index % 250 + 1) + ":41641", "[2001:db8::1]:41641"}
+                     : ojson(nullptr);
     p["CurAddr"] = direct ? "203.0.113." + std::to_string(index % 250 + 1) + ":41641" : "";
     p["Relay"] = relays[rng.below(relays.size())];
     p["RxBytes"] = online ? rng.next() % 5000000000ULL : 0;
@@ -127,8 +132,9 @@ ojson peer(std::size_t index, std::uint64_t seed, bool selfPeer, const std::stri
     p["InNetworkMap"] = true;
     p["InMagicSock"] = online;
     p["InEngine"] = online;
-    p["Capabilities"] = rng.chance(50) ? ojson{"https://quorix.net/cap/file-sharing", "https://quorix.net/cap/ssh"}
-                                       : ojson(nullptr);
+    p["Capabilities"] = rng.chance(50)
+                            ? ojson{"https://quorix.net/cap/file-sharing", "https://quorix.net/cap/ssh"}
+                            : ojson(nullptr);
     // Keys this client does not read.
     p["sshHostKeys"] = rng.chance(30) ? ojson{"ssh-ed25519 AAAAC3Nza" + hex(rng, 8)} : ojson(nullptr);
     p["Location"] = nullptr;
@@ -153,10 +159,10 @@ std::string statusJson(const StatusOptions& o) {
     doc["Self"] = self;
     doc["Health"] = running ? ojson(nullptr) : ojson{"not logged in"};
     doc["MagicDNSSuffix"] = "corp.quorix.net";
-    doc["CurrentTailnet"] = running ? ojson{{"Name", o.loginName},
-                                            {"MagicDNSSuffix", "corp.quorix.net"},
-                                            {"MagicDNSEnabled", true}}
-                                    : ojson(nullptr);
+    doc["CurrentTailnet"] =
+        running
+            ? ojson{{"Name", o.loginName}, {"MagicDNSSuffix", "corp.quorix.net"}, {"MagicDNSEnabled", true}}
+            : ojson(nullptr);
     doc["CertDomains"] = running ? ojson{"this-device.corp.quorix.net"} : ojson(nullptr);
     doc["Peer"] = nullptr; // written by hand below: a large ordered object is built in one pass
     doc["User"] = running ? ojson{{"1",

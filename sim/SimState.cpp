@@ -70,8 +70,8 @@ bool acceptsAuthKey(const std::string& key) {
         return false;
     for (size_t i = prefix.size(); i < key.size(); ++i) {
         const char c = key[i];
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok)
             return false;
     }

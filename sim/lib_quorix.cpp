@@ -71,7 +71,9 @@ bool hasOption(const std::vector<std::string>& items, const std::string& name) {
 void goRunning(sim::SimState& state, const std::string& loginName) {
     state.data["backend"] = "Running";
     state.data["login_name"] = loginName;
-    state.data["web"] = {{"pending", false}, {"approved", false}, {"polls", 0},
+    state.data["web"] = {{"pending", false},
+                         {"approved", false},
+                         {"polls", 0},
                          {"approve_after_polls", state.data["web"].value("approve_after_polls", 0)}};
 }
 

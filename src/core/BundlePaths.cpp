@@ -59,7 +59,8 @@ const QString& toolName() {
 
 const QString& coreLibraryPath() {
 #ifdef __APPLE__
-    static const QString path = appDir() + QStringLiteral("/../Frameworks") + QStringLiteral("/lib_quorix.dylib");
+    static const QString path =
+        appDir() + QStringLiteral("/../Frameworks") + QStringLiteral("/lib_quorix.dylib");
 #else
     static const QString path = appDir() + QStringLiteral("/../lib") + QStringLiteral("/lib_quorix.so");
 #endif

@@ -22,7 +22,9 @@ char* makeCText(const QString& text) {
     return makeCText(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
-void freeCText(char* text) { std::free(text); }
+void freeCText(char* text) {
+    std::free(text);
+}
 
 std::string readCText(const char* text) {
     if (!text)

@@ -15,11 +15,17 @@ CoreReply read(CoreResult result) {
 
 namespace CoreCalls {
 
-std::string version(CoreBridge& core) { return readCText(core.GetVersion()); }
+std::string version(CoreBridge& core) {
+    return readCText(core.GetVersion());
+}
 
-CoreReply status(CoreBridge& core) { return read(core.GetStatus()); }
+CoreReply status(CoreBridge& core) {
+    return read(core.GetStatus());
+}
 
-CoreReply prefs(CoreBridge& core) { return read(core.GetPrefs()); }
+CoreReply prefs(CoreBridge& core) {
+    return read(core.GetPrefs());
+}
 
 CoreReply startPrefs(CoreBridge& core, const std::string& prefsJson) {
     CTextBuffer prefs(makeCText(prefsJson));
@@ -37,6 +43,8 @@ CoreReply loginByWeb(CoreBridge& core, const QStringList& args) {
     return read(core.LoginByWeb(text.get()));
 }
 
-int32_t logout(CoreBridge& core) { return core.Logout(); }
+int32_t logout(CoreBridge& core) {
+    return core.Logout();
+}
 
 } // namespace CoreCalls

@@ -27,14 +27,16 @@ void Path::fail(const char* expected) const {
     const Path* root = this;
     while (root->parent)
         root = root->parent;
-    throw DocumentError(std::string(root->key) + (where.empty() ? "" : ": " + where) + ": expected " + expected);
+    throw DocumentError(std::string(root->key) + (where.empty() ? "" : ": " + where) + ": expected " +
+                        expected);
 }
 
 simdjson::dom::element parseObject(std::string_view json, const char* documentName) {
     thread_local simdjson::dom::parser parser;
     element root;
     if (auto error = parser.parse(json.data(), json.size()).get(root))
-        throw DocumentError(std::string(documentName) + ": not valid JSON (" + simdjson::error_message(error) + ")");
+        throw DocumentError(std::string(documentName) + ": not valid JSON (" +
+                            simdjson::error_message(error) + ")");
     if (root.type() != element_type::OBJECT)
         Path{nullptr, documentName}.fail("a JSON object");
     return root;
@@ -62,7 +64,8 @@ JsonValue anyValue(element e) {
         auto& members = out.get_ref<JsonValue::object_t&>();
         const simdjson::dom::object fields = e.get_object().value_unsafe();
         for (auto field : fields)
-            members.emplace_back(std::string(field.key), anyValue(field.value)); // keeps order, duplicates too
+            members.emplace_back(std::string(field.key),
+                                 anyValue(field.value)); // keeps order, duplicates too
         return out;
     }
     case element_type::INT64:
@@ -463,13 +466,31 @@ PrefsDocument readPrefsDocument(std::string_view json) {
     return readRecord<PrefsDocument>(parseObject(json, "preferences"), Path{nullptr, "preferences"});
 }
 
-JsonValue toJson(const StatusDocument& doc) { return writeRecord(doc); }
-JsonValue toJson(const PeerStatus& peer) { return writeRecord(peer); }
-JsonValue toJson(const PrefsDocument& prefs) { return writeRecord(prefs); }
-std::string writePrefsDocument(const PrefsDocument& prefs) { return writeRecord(prefs).dump(); }
+JsonValue toJson(const StatusDocument& doc) {
+    return writeRecord(doc);
+}
+JsonValue toJson(const PeerStatus& peer) {
+    return writeRecord(peer);
+}
+JsonValue toJson(const PrefsDocument& prefs) {
+    return writeRecord(prefs);
+}
+std::string writePrefsDocument(const PrefsDocument& prefs) {
+    return writeRecord(prefs).dump();
+}
 
-std::size_t hashValue(const StatusDocument& doc) { return hashRecord(doc); }
-std::size_t hashValue(const PeerStatus& peer) { return hashRecord(peer); }
-std::size_t hashValue(const UserProfile& user) { return hashRecord(user); }
-std::size_t hashValue(const TailnetInfo& tailnet) { return hashRecord(tailnet); }
-std::size_t hashValue(const UserMap& users) { return hashRecord(users); }
+std::size_t hashValue(const StatusDocument& doc) {
+    return hashRecord(doc);
+}
+std::size_t hashValue(const PeerStatus& peer) {
+    return hashRecord(peer);
+}
+std::size_t hashValue(const UserProfile& user) {
+    return hashRecord(user);
+}
+std::size_t hashValue(const TailnetInfo& tailnet) {
+    return hashRecord(tailnet);
+}
+std::size_t hashValue(const UserMap& users) {
+    return hashRecord(users);
+}

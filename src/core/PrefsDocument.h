@@ -12,36 +12,36 @@
 #include <string_view>
 
 struct PersistInfo {
-    std::optional<SecretText> privateMachineKey;   // "PrivateMachineKey"
-    std::optional<SecretText> privateNodeKey;      // "PrivateNodeKey"
-    std::optional<SecretText> oldPrivateNodeKey;   // "OldPrivateNodeKey"
-    std::optional<std::string> provider;           // "Provider"
-    std::optional<std::string> loginName;          // "LoginName"
-    std::optional<UserProfile> userProfile;        // "UserProfile"
-    std::optional<SecretText> networkLockKey;      // "NetworkLockKey"
-    std::optional<std::string> nodeID;             // "NodeID"
+    std::optional<SecretText> privateMachineKey; // "PrivateMachineKey"
+    std::optional<SecretText> privateNodeKey;    // "PrivateNodeKey"
+    std::optional<SecretText> oldPrivateNodeKey; // "OldPrivateNodeKey"
+    std::optional<std::string> provider;         // "Provider"
+    std::optional<std::string> loginName;        // "LoginName"
+    std::optional<UserProfile> userProfile;      // "UserProfile"
+    std::optional<SecretText> networkLockKey;    // "NetworkLockKey"
+    std::optional<std::string> nodeID;           // "NodeID"
 };
 
 struct PrefsDocument {
-    std::optional<std::string> controlURL;          // "ControlURL"
-    std::optional<bool> routeAll;                   // "RouteAll"
-    std::optional<bool> allowSingleHosts;           // "AllowSingleHosts"
-    std::optional<std::string> exitNodeID;          // "ExitNodeID"
-    std::optional<std::string> exitNodeIP;          // "ExitNodeIP"
-    std::optional<bool> exitNodeAllowLANAccess;     // "ExitNodeAllowLANAccess"
-    std::optional<bool> corpDNS;                    // "CorpDNS"
-    std::optional<bool> runSSH;                     // "RunSSH"
-    std::optional<bool> wantRunning;                // "WantRunning"
-    std::optional<bool> loggedOut;                  // "LoggedOut"
-    std::optional<bool> shieldsUp;                  // "ShieldsUp"
-    std::optional<JsonValue> advertiseTags;         // "AdvertiseTags", kept as read
-    std::optional<std::string> hostname;            // "Hostname"
-    std::optional<bool> notepadURLs;                // "NotepadURLs"
-    std::optional<bool> forceDaemon;                // "ForceDaemon"
-    std::optional<JsonValue> advertiseRoutes;       // "AdvertiseRoutes", kept as read
-    std::optional<bool> noSNAT;                     // "NoSNAT"
-    std::optional<int64_t> netfilterMode;           // "NetfilterMode"
-    std::optional<PersistInfo> config;              // "Config"
+    std::optional<std::string> controlURL;      // "ControlURL"
+    std::optional<bool> routeAll;               // "RouteAll"
+    std::optional<bool> allowSingleHosts;       // "AllowSingleHosts"
+    std::optional<std::string> exitNodeID;      // "ExitNodeID"
+    std::optional<std::string> exitNodeIP;      // "ExitNodeIP"
+    std::optional<bool> exitNodeAllowLANAccess; // "ExitNodeAllowLANAccess"
+    std::optional<bool> corpDNS;                // "CorpDNS"
+    std::optional<bool> runSSH;                 // "RunSSH"
+    std::optional<bool> wantRunning;            // "WantRunning"
+    std::optional<bool> loggedOut;              // "LoggedOut"
+    std::optional<bool> shieldsUp;              // "ShieldsUp"
+    std::optional<JsonValue> advertiseTags;     // "AdvertiseTags", kept as read
+    std::optional<std::string> hostname;        // "Hostname"
+    std::optional<bool> notepadURLs;            // "NotepadURLs"
+    std::optional<bool> forceDaemon;            // "ForceDaemon"
+    std::optional<JsonValue> advertiseRoutes;   // "AdvertiseRoutes", kept as read
+    std::optional<bool> noSNAT;                 // "NoSNAT"
+    std::optional<int64_t> netfilterMode;       // "NetfilterMode"
+    std::optional<PersistInfo> config;          // "Config"
 
     // Logged out when the persisted login or its login name is absent.
     bool loggedIn() const { return config && config->loginName; }

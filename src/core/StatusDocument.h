@@ -27,18 +27,18 @@ struct UserMap {
 };
 
 struct StatusDocument {
-    std::optional<std::string> version;         // "Version"
-    std::optional<bool> tun;                    // "TUN"
-    std::optional<std::string> backendState;    // "BackendState"
-    std::optional<std::string> authURL;         // "AuthURL"
-    std::optional<TextList> tailscaleIPs;       // "TailscaleIPs"
-    std::optional<PeerStatus> self;             // "Self"
-    std::optional<TextList> health;             // "Health"
-    std::optional<std::string> magicDNSSuffix;  // "MagicDNSSuffix"
-    std::optional<TailnetInfo> currentTailnet;  // "CurrentTailnet"
-    std::optional<JsonValue> certDomains;       // "CertDomains", kept as read
-    std::optional<PeerMap> peer;                // "Peer"
-    std::optional<UserMap> user;                // "User"
+    std::optional<std::string> version;        // "Version"
+    std::optional<bool> tun;                   // "TUN"
+    std::optional<std::string> backendState;   // "BackendState"
+    std::optional<std::string> authURL;        // "AuthURL"
+    std::optional<TextList> tailscaleIPs;      // "TailscaleIPs"
+    std::optional<PeerStatus> self;            // "Self"
+    std::optional<TextList> health;            // "Health"
+    std::optional<std::string> magicDNSSuffix; // "MagicDNSSuffix"
+    std::optional<TailnetInfo> currentTailnet; // "CurrentTailnet"
+    std::optional<JsonValue> certDomains;      // "CertDomains", kept as read
+    std::optional<PeerMap> peer;               // "Peer"
+    std::optional<UserMap> user;               // "User"
 
     bool operator==(const StatusDocument&) const = default;
 };

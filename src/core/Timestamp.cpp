@@ -32,7 +32,9 @@ Civil civilFromDays(int64_t z) {
     return {static_cast<int64_t>(yoe) + era * 400 + (m <= 2), m, d};
 }
 
-bool leap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leap(int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 unsigned daysInMonth(int64_t y, unsigned m) {
     static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -66,17 +68,17 @@ bool expect(std::string_view s, size_t& pos, char c) {
 std::optional<Timestamp> Timestamp::parse(std::string_view s) {
     size_t pos = 0;
     int year, month, day, hour, minute, second;
-    if (!digits(s, pos, 4, year) || !expect(s, pos, '-') || !digits(s, pos, 2, month) || !expect(s, pos, '-') ||
-        !digits(s, pos, 2, day))
+    if (!digits(s, pos, 4, year) || !expect(s, pos, '-') || !digits(s, pos, 2, month) ||
+        !expect(s, pos, '-') || !digits(s, pos, 2, day))
         return std::nullopt;
     if (pos >= s.size() || (s[pos] != 'T' && s[pos] != 't'))
         return std::nullopt;
     ++pos;
-    if (!digits(s, pos, 2, hour) || !expect(s, pos, ':') || !digits(s, pos, 2, minute) || !expect(s, pos, ':') ||
-        !digits(s, pos, 2, second))
+    if (!digits(s, pos, 2, hour) || !expect(s, pos, ':') || !digits(s, pos, 2, minute) ||
+        !expect(s, pos, ':') || !digits(s, pos, 2, second))
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || unsigned(day) > daysInMonth(year, unsigned(month)) || hour > 23 ||
-        minute > 59 || second > 59)
+    if (month < 1 || month > 12 || day < 1 || unsigned(day) > daysInMonth(year, unsigned(month)) ||
+        hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
 
     Timestamp t;
@@ -114,8 +116,8 @@ std::optional<Timestamp> Timestamp::parse(std::string_view s) {
         return std::nullopt;
 
     t.m_offsetMinutes = static_cast<int16_t>(offset);
-    t.m_epochSeconds = daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 +
-                       second - int64_t(offset) * 60;
+    t.m_epochSeconds = daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 +
+                       minute * 60 + second - int64_t(offset) * 60;
     return t;
 }
 
@@ -129,8 +131,8 @@ std::string Timestamp::toString() const {
     }
     const Civil c = civilFromDays(days);
     char buf[64];
-    int n = std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02d", static_cast<long long>(c.year), c.month,
-                          c.day, int(secs / 3600), int(secs / 60 % 60), int(secs % 60));
+    int n = std::snprintf(buf, sizeof buf, "%04lld-%02u-%02uT%02d:%02d:%02d", static_cast<long long>(c.year),
+                          c.month, c.day, int(secs / 3600), int(secs / 60 % 60), int(secs % 60));
     if (m_fractionDigits > 0) {
         char frac[16];
         std::snprintf(frac, sizeof frac, "%09d", m_nanos);
@@ -140,13 +142,15 @@ std::string Timestamp::toString() const {
         std::snprintf(buf + n, sizeof buf - n, "Z");
     } else {
         const int off = m_offsetMinutes < 0 ? -m_offsetMinutes : m_offsetMinutes;
-        std::snprintf(buf + n, sizeof buf - n, "%c%02d:%02d", m_offsetMinutes < 0 ? '-' : '+', off / 60, off % 60);
+        std::snprintf(buf + n, sizeof buf - n, "%c%02d:%02d", m_offsetMinutes < 0 ? '-' : '+', off / 60,
+                      off % 60);
     }
     return buf;
 }
 
 std::size_t Timestamp::hash() const {
     std::size_t h = std::hash<int64_t>{}(m_epochSeconds);
-    h ^= std::hash<int64_t>{}((int64_t(m_nanos) << 16) ^ m_offsetMinutes) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::hash<int64_t>{}((int64_t(m_nanos) << 16) ^ m_offsetMinutes) + 0x9e3779b97f4a7c15ULL + (h << 6) +
+         (h >> 2);
     return h;
 }

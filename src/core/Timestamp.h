@@ -21,7 +21,8 @@ public:
 
     // The same instant written with the same offset; the written precision does not count.
     bool operator==(const Timestamp& o) const {
-        return m_epochSeconds == o.m_epochSeconds && m_nanos == o.m_nanos && m_offsetMinutes == o.m_offsetMinutes;
+        return m_epochSeconds == o.m_epochSeconds && m_nanos == o.m_nanos &&
+               m_offsetMinutes == o.m_offsetMinutes;
     }
     std::size_t hash() const;
 

@@ -25,7 +25,8 @@ void CommandRunner::setServiceReady(bool ready) {
     emit serviceReadyChanged(ready);
 }
 
-QCoro::Task<CommandResult> CommandRunner::runCommand(QString command, bool elevated, QString workingDirectory) {
+QCoro::Task<CommandResult> CommandRunner::runCommand(QString command, bool elevated,
+                                                     QString workingDirectory) {
     const QStringList words = CommandLine::split(command);
     const QString dir = workingDirectory.isEmpty() ? m_paths.appDir : workingDirectory;
     if (elevated)
@@ -53,7 +54,8 @@ QCoro::Task<CommandResult> CommandRunner::runElevated(QStringList command, QStri
 }
 
 QCoro::Task<bool> CommandRunner::checkDaemon() {
-    const CommandResult pgrep = co_await runCommand(QStringLiteral("pgrep -lf quorixd"), false, m_paths.appDir);
+    const CommandResult pgrep =
+        co_await runCommand(QStringLiteral("pgrep -lf quorixd"), false, m_paths.appDir);
     const CommandResult vercheck =
         co_await runCommand("/bin/bash " + m_paths.toolName + " vercheck", false, m_paths.resourcesDir);
     if (vercheck.exitCode != 0 || pgrep.exitCode != 0)

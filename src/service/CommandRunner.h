@@ -35,7 +35,8 @@ public:
     // One command line, split as a POSIX shell splits it. Elevated: the consent dialog first;
     // a refusal ends the client with status 0 (ExitRequested is raised after). The working
     // directory defaults to appDir. Throws CommandError when the program cannot be run.
-    QCoro::Task<CommandResult> runCommand(QString command, bool elevated = false, QString workingDirectory = {});
+    QCoro::Task<CommandResult> runCommand(QString command, bool elevated = false,
+                                          QString workingDirectory = {});
     // "./qrx install" with administrator rights, after the consent dialog.
     QCoro::Task<CommandResult> runElevatedInstall(QString workingDirectory, QMap<QString, QString> extraEnv);
 

@@ -21,11 +21,16 @@ public:
 
 public Q_SLOTS:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
-                const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout) {
+                const QString& body, const QStringList& actions, const QVariantMap& hints,
+                int expireTimeout) {
         Q_UNUSED(hints);
         const uint id = replacesId ? replacesId : ++m_lastId;
-        QJsonObject entry{{"id", int(id)},          {"app_name", appName}, {"app_icon", appIcon},
-                          {"summary", summary},     {"body", body},        {"actions", QJsonValue::fromVariant(actions)},
+        QJsonObject entry{{"id", int(id)},
+                          {"app_name", appName},
+                          {"app_icon", appIcon},
+                          {"summary", summary},
+                          {"body", body},
+                          {"actions", QJsonValue::fromVariant(actions)},
                           {"expire_timeout", expireTimeout}};
         QFile f(m_log);
         if (f.open(QIODevice::Append)) {

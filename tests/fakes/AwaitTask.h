@@ -7,7 +7,8 @@
 #include <qcoro/qcorotask.h>
 
 namespace detail {
-template <typename T> QCoro::Task<> settle(QCoro::Task<T> task, std::optional<T>* value, std::exception_ptr* error) {
+template <typename T>
+QCoro::Task<> settle(QCoro::Task<T> task, std::optional<T>* value, std::exception_ptr* error) {
     try {
         *value = co_await std::move(task);
     } catch (...) {

@@ -8,7 +8,9 @@
 // Answers each run from a handler and records what was asked.
 class FakeProcessRunner : public ProcessRunner {
 public:
-    std::function<CommandResult(const ProcessSpec&)> handler = [](const ProcessSpec&) { return CommandResult{}; };
+    std::function<CommandResult(const ProcessSpec&)> handler = [](const ProcessSpec&) {
+        return CommandResult{};
+    };
     QList<ProcessSpec> runs;
 
     QCoro::Task<CommandResult> run(ProcessSpec spec) override {

@@ -1,7 +1,7 @@
 // The bridge against the simulated core library, loaded with a real dlopen.
 
-#include "core/CText.h"
 #include "core/CoreBridge.h"
+#include "core/CText.h"
 #include "core/CoreCalls.h"
 #include "core/CoreError.h"
 #include "core/PrefsDocument.h"
@@ -46,10 +46,13 @@ private Q_SLOTS:
     void everyExport() {
         CoreBridge core(simLibrary);
         QCOMPARE(CoreCalls::version(core), std::string("1.82.0-sim"));
-        QCOMPARE(readStatusDocument(CoreCalls::status(core).text).backendState.value(), std::string("NeedsLogin"));
+        QCOMPARE(readStatusDocument(CoreCalls::status(core).text).backendState.value(),
+                 std::string("NeedsLogin"));
 
         QCOMPARE(CoreCalls::loginByAuthKey(core, {"up", "login", "--auth-key=qrx-auth-not-valid!"}), 2);
-        QCOMPARE(CoreCalls::loginByAuthKey(core, {"up", "login", "--timeout=0s", "--auth-key=qrx-auth-12345678"}), 0);
+        QCOMPARE(
+            CoreCalls::loginByAuthKey(core, {"up", "login", "--timeout=0s", "--auth-key=qrx-auth-12345678"}),
+            0);
         const StatusDocument running = readStatusDocument(CoreCalls::status(core).text);
         QCOMPARE(running.backendState.value(), std::string("Running"));
         QCOMPARE(running.peer->size(), size_t(12));
@@ -69,8 +72,10 @@ private Q_SLOTS:
     }
 
     void libraryThatCannotBeLoaded() {
-        const QString error = errorOf<CoreError>([] { CoreBridge core(QStringLiteral("/nonexistent/lib_quorix.so")); });
-        QVERIFY2(error.contains("cannot load the core library") && error.contains("No such file"), qPrintable(error));
+        const QString error =
+            errorOf<CoreError>([] { CoreBridge core(QStringLiteral("/nonexistent/lib_quorix.so")); });
+        QVERIFY2(error.contains("cannot load the core library") && error.contains("No such file"),
+                 qPrintable(error));
     }
 
     void missingExportFailsOnlyThatCall() {
@@ -88,8 +93,10 @@ private Q_SLOTS:
     void badReturnedTexts_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("null") << "null" << "null text";
-        QTest::newRow("invalid UTF-8") << "badutf8" << "not valid UTF-8";
+        QTest::newRow("null") << "null"
+                              << "null text";
+        QTest::newRow("invalid UTF-8") << "badutf8"
+                                       << "not valid UTF-8";
     }
     void badReturnedTexts() {
         QFETCH(QString, mode);
@@ -102,7 +109,9 @@ private Q_SLOTS:
             [&] { CoreCalls::status(core); },
             [&] { CoreCalls::prefs(core); },
             [&] { CoreCalls::startPrefs(core, "{}"); },
-            [&] { CoreCalls::loginByWeb(core, {"login", "--auth-key=qrx-auth-12345678"}); },
+            [&] {
+                CoreCalls::loginByWeb(core, {"login", "--auth-key=qrx-auth-12345678"});
+            },
         };
         for (const auto& call : calls) {
             const QString error = errorOf<CoreError>(call);

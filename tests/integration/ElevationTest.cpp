@@ -78,10 +78,11 @@ private Q_SLOTS:
         prompt.answer = confirmed;
         QCOMPARE(awaitTask(make(kind)->askConsent()), confirmed);
         if (kind == "mac")
-            QCOMPARE(logLines(), QStringList({"osascript argv 2", "-e",
-                                              "display dialog \"Quorix 需要管理员权限,是否继续?\" with title \"Quorix "
-                                              "需要授权\" with icon caution buttons {\"取消\", \"确定\"} default "
-                                              "button \"确定\""}));
+            QCOMPARE(logLines(),
+                     QStringList({"osascript argv 2", "-e",
+                                  "display dialog \"Quorix 需要管理员权限,是否继续?\" with title \"Quorix "
+                                  "需要授权\" with icon caution buttons {\"取消\", \"确定\"} default "
+                                  "button \"确定\""}));
     }
 
     void hostileBundlePathRunsExactlyTheTool_data() {
@@ -99,7 +100,8 @@ private Q_SLOTS:
         const qsizetype tool = lines.indexOf("qrx argv 1");
         QVERIFY2(tool > 0, qPrintable(lines.join('\n')));
         QCOMPARE(lines.mid(tool), QStringList({"qrx argv 1", "install", "pwd " + bundle, "debug no"}));
-        QCOMPARE(lines.first(), kind == "mac" ? QStringLiteral("osascript argv 2") : QStringLiteral("pkexec argv 8"));
+        QCOMPARE(lines.first(),
+                 kind == "mac" ? QStringLiteral("osascript argv 2") : QStringLiteral("pkexec argv 8"));
         QVERIFY(QDir(root.path()).entryList({"PWNED*"}).isEmpty());
         QVERIFY(QDir(bundle).entryList({"PWNED*"}).isEmpty());
         QVERIFY(QDir::current().entryList({"PWNED*"}).isEmpty());
@@ -109,7 +111,8 @@ private Q_SLOTS:
     void cancelledPasswordIsANonZeroResult() {
         QFETCH(QString, kind);
         qputenv("PASSWORD_STATUS", "1");
-        const CommandResult result = awaitTask(make(kind)->runAsAdministrator({"./qrx", "install"}, bundle, {}));
+        const CommandResult result =
+            awaitTask(make(kind)->runAsAdministrator({"./qrx", "install"}, bundle, {}));
         QVERIFY(result.exitCode != 0);
         QVERIFY(logLines().indexOf("qrx argv 1") < 0);
     }

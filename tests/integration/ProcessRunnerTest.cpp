@@ -48,11 +48,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("0") << "sh -c 'printf ok'" << 0 << "ok" << "";
-        QTest::newRow("1") << "sh -c 'printf out; printf err >&2; exit 1'" << 1 << "out" << "err";
+        QTest::newRow("0") << "sh -c 'printf ok'" << 0 << "ok"
+                           << "";
+        QTest::newRow("1") << "sh -c 'printf out; printf err >&2; exit 1'" << 1 << "out"
+                           << "err";
         QTest::newRow("127 from a shell") << "sh -c 'no-such-program-here'" << 127 << ""
                                           << "1: no-such-program-here: not found\n";
-        QTest::newRow("killed by a signal") << "sh -c 'kill -TERM $$'" << 128 + 15 << "" << "";
+        QTest::newRow("killed by a signal") << "sh -c 'kill -TERM $$'" << 128 + 15 << ""
+                                            << "";
     }
     void exitStatusesAreData() {
         QFETCH(QString, command);
@@ -66,7 +69,8 @@ private Q_SLOTS:
     }
 
     void echoesTheLineThenTheOutput() {
-        const QByteArray echoed = capturedStdout([&] { awaitTask(runner.run(line("printf '%s\\n' 'a b'"))); });
+        const QByteArray echoed =
+            capturedStdout([&] { awaitTask(runner.run(line("printf '%s\\n' 'a b'"))); });
         QCOMPARE(echoed, QByteArray("$ printf '%s\\n' 'a b'\na b\n"));
         ProcessSpec quiet = line("printf secret");
         quiet.echo = false;
@@ -93,10 +97,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("directory");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing program") << "no-such-program-here --x" << "" << "program not found";
-        QTest::newRow("missing relative program") << "./qrx vercheck" << "/" << "program not found";
-        QTest::newRow("missing working directory") << "true" << "/nonexistent/quorix" << "working directory";
-        QTest::newRow("not a program") << "/etc/hostname" << "" << "/etc/hostname";
+        QTest::newRow("missing program") << "no-such-program-here --x"
+                                         << ""
+                                         << "program not found";
+        QTest::newRow("missing relative program") << "./qrx vercheck"
+                                                  << "/"
+                                                  << "program not found";
+        QTest::newRow("missing working directory") << "true"
+                                                   << "/nonexistent/quorix"
+                                                   << "working directory";
+        QTest::newRow("not a program") << "/etc/hostname"
+                                       << ""
+                                       << "/etc/hostname";
     }
     void cannotStart() {
         QFETCH(QString, command);

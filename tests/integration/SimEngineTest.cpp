@@ -50,8 +50,8 @@ private Q_SLOTS:
         QCOMPARE(std::string(fn<GetVersionFn>("GetVersion")()), std::string("1.82.0-sim"));
         const json s = status();
         QCOMPARE(text(s["BackendState"]), QStringLiteral("NeedsLogin"));
-        for (const char* key : {"Version", "TUN", "AuthURL", "TailscaleIPs", "Self", "Health", "MagicDNSSuffix",
-                                "CurrentTailnet", "CertDomains", "Peer", "User"})
+        for (const char* key : {"Version", "TUN", "AuthURL", "TailscaleIPs", "Self", "Health",
+                                "MagicDNSSuffix", "CurrentTailnet", "CertDomains", "Peer", "User"})
             QVERIFY2(s.contains(key), key);
         const json p = prefs();
         QVERIFY(p["Config"].is_null());
@@ -157,7 +157,8 @@ private Q_SLOTS:
         void* lib = dlopen(QUORIX_BUILD_DIR "/lib/lib_quorix_without_Logout.so", RTLD_NOW | RTLD_LOCAL);
         QVERIFY2(lib, dlerror());
         QVERIFY(dlsym(lib, "Logout") == nullptr);
-        for (const char* name : {"GetVersion", "GetStatus", "GetPrefs", "StartPrefs", "LoginByAuthKey", "LoginByWeb"})
+        for (const char* name :
+             {"GetVersion", "GetStatus", "GetPrefs", "StartPrefs", "LoginByAuthKey", "LoginByWeb"})
             QVERIFY2(dlsym(lib, name) != nullptr, name);
         dlclose(lib);
     }

@@ -1,5 +1,5 @@
-#include "service/CommandError.h"
 #include "service/CommandLine.h"
+#include "service/CommandError.h"
 
 #include <QTest>
 
@@ -11,8 +11,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("words");
         QTest::newRow("plain") << "pgrep -lf quorixd" << QStringList{"pgrep", "-lf", "quorixd"};
-        QTest::newRow("trimmed, runs of blanks") << "  /bin/bash \t qrx   vercheck  "
-                                                 << QStringList{"/bin/bash", "qrx", "vercheck"};
+        QTest::newRow("trimmed, runs of blanks")
+            << "  /bin/bash \t qrx   vercheck  " << QStringList{"/bin/bash", "qrx", "vercheck"};
         QTest::newRow("single quotes") << "osascript -e 'do shell script \"x\"'"
                                        << QStringList{"osascript", "-e", "do shell script \"x\""};
         QTest::newRow("double quotes") << "echo \"a b\" c" << QStringList{"echo", "a b", "c"};
@@ -43,8 +43,8 @@ private Q_SLOTS:
     }
 
     void quoteRoundTrips() {
-        const QStringList hostile{"plain", "", "a b", "it's", "\"dq\"", "$(touch x)", "`id`", "back\\slash",
-                                  "new\nline", "授权", "-e", "a=b"};
+        const QStringList hostile{"plain",       "",          "a b",  "it's", "\"dq\"", "$(touch x)", "`id`",
+                                  "back\\slash", "new\nline", "授权", "-e",   "a=b"};
         QCOMPARE(CommandLine::split(CommandLine::join(hostile)), hostile);
         QCOMPARE(CommandLine::quote("./qrx"), QStringLiteral("./qrx"));
         QCOMPARE(CommandLine::quote("it's"), QStringLiteral("'it'\\''s'"));

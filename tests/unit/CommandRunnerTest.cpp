@@ -1,12 +1,12 @@
 // The service lifecycle with fakes at the facility interfaces, in virtual time.
 
+#include "service/CommandRunner.h"
 #include "../fakes/AwaitTask.h"
 #include "../fakes/FakeElevation.h"
 #include "../fakes/FakeProcessExit.h"
 #include "../fakes/FakeProcessRunner.h"
 #include "../fakes/FakeTimers.h"
 #include "service/CommandError.h"
-#include "service/CommandRunner.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -59,8 +59,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("vercheckStatus");
         QTest::addColumn<bool>("ready");
         QTest::newRow("running and vouched for") << 0 << "4242 quorixd\n" << 0 << true;
-        QTest::newRow("inside a longer line") << 0 << "17 bash\n4242 /usr/local/bin/quorixd --state=/var\n" << 0
-                                              << true;
+        QTest::newRow("inside a longer line") << 0 << "17 bash\n4242 /usr/local/bin/quorixd --state=/var\n"
+                                              << 0 << true;
         QTest::newRow("running, vercheck fails") << 0 << "4242 quorixd\n" << 1 << false;
         QTest::newRow("pgrep finds nothing") << 1 << "" << 0 << false;
         QTest::newRow("pgrep lines without the name") << 0 << "17 bash\n18 sleep\n" << 0 << false;

@@ -43,15 +43,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("not JSON") << QByteArray("{\"Version\": ") << "status document: not valid JSON";
         QTest::newRow("not an object") << QByteArray("[1, 2]") << "status document: expected a JSON object";
-        QTest::newRow("integer with a fraction")
-            << QByteArray(R"({"Self": {"UserID": 1.5}})") << "status document: Self.UserID: expected an integer";
+        QTest::newRow("integer with a fraction") << QByteArray(R"({"Self": {"UserID": 1.5}})")
+                                                 << "status document: Self.UserID: expected an integer";
         QTest::newRow("integer out of range") << QByteArray(R"({"Self": {"RxBytes": 18446744073709551615}})")
                                               << "Self.RxBytes: expected an integer within 64-bit range";
-        QTest::newRow("string for a boolean") << QByteArray(R"({"TUN": "true"})") << "TUN: expected a boolean";
+        QTest::newRow("string for a boolean")
+            << QByteArray(R"({"TUN": "true"})") << "TUN: expected a boolean";
         QTest::newRow("number for a text") << QByteArray(R"({"Version": 5})") << "Version: expected a string";
         QTest::newRow("null element in a list")
             << QByteArray(R"({"Health": ["ok", null]})") << "Health: expected a list of strings";
-        QTest::newRow("object for a list") << QByteArray(R"({"TailscaleIPs": {}})") << "TailscaleIPs: expected a list";
+        QTest::newRow("object for a list")
+            << QByteArray(R"({"TailscaleIPs": {}})") << "TailscaleIPs: expected a list";
         QTest::newRow("list for a record") << QByteArray(R"({"Self": []})") << "Self: expected an object";
         QTest::newRow("null device") << QByteArray(R"({"Peer": {"k1": {}, "k2": null}})")
                                      << "Peer[\"k2\"]: expected a device object";
@@ -59,10 +61,10 @@ private Q_SLOTS:
             << QByteArray(R"({"Peer": {"k1": {"Online": 1}}})") << "Peer[\"k1\"].Online: expected a boolean";
         QTest::newRow("bad timestamp") << QByteArray(R"({"Self": {"Created": "2024-02-30T00:00:00Z"}})")
                                        << "Self.Created: expected an ISO 8601 date-time";
-        QTest::newRow("user 1 not an object") << QByteArray(R"({"User": {"1": "admin"}})")
-                                              << "User.1: expected an object";
-        QTest::newRow("roles not a list") << QByteArray(R"({"User": {"1": {"Roles": "admin"}}})")
-                                          << "User.1.Roles: expected a list";
+        QTest::newRow("user 1 not an object")
+            << QByteArray(R"({"User": {"1": "admin"}})") << "User.1: expected an object";
+        QTest::newRow("roles not a list")
+            << QByteArray(R"({"User": {"1": {"Roles": "admin"}}})") << "User.1.Roles: expected a list";
         QTest::newRow("tailnet flag") << QByteArray(R"({"CurrentTailnet": {"MagicDNSEnabled": "yes"}})")
                                       << "CurrentTailnet.MagicDNSEnabled: expected a boolean";
     }
@@ -79,28 +81,30 @@ private Q_SLOTS:
         QVERIFY2(error.contains("preferences: Config.PrivateNodeKey: expected a string"), qPrintable(error));
         QVERIFY(!error.contains("privkey"));
         QVERIFY(errorOf([] { readPrefsDocument(R"({"NetfilterMode": 2.0})"); }).contains("NetfilterMode"));
-        QVERIFY(errorOf([] { readPrefsDocument(R"({"Config": {"UserProfile": 3}})"); })
-                    .contains("Config.UserProfile: expected an object"));
+        QVERIFY(errorOf([] {
+                    readPrefsDocument(R"({"Config": {"UserProfile": 3}})");
+                }).contains("Config.UserProfile: expected an object"));
     }
 
     void emptyObjectsHaveEveryFieldAbsent() {
         const StatusDocument status = readStatusDocument("{}");
         QVERIFY(status == StatusDocument{});
         const JsonValue statusJson = toJson(status);
-        QCOMPARE(keysOf(statusJson), QStringList({"Version", "TUN", "BackendState", "AuthURL", "TailscaleIPs", "Self",
-                                                  "Health", "MagicDNSSuffix", "CurrentTailnet", "CertDomains", "Peer",
-                                                  "User"}));
+        QCOMPARE(keysOf(statusJson),
+                 QStringList({"Version", "TUN", "BackendState", "AuthURL", "TailscaleIPs", "Self", "Health",
+                              "MagicDNSSuffix", "CurrentTailnet", "CertDomains", "Peer", "User"}));
         for (const auto& value : statusJson)
             QVERIFY(value.is_null());
 
         const PrefsDocument prefs = readPrefsDocument("{}");
         QVERIFY(!prefs.loggedIn());
-        QCOMPARE(QString::fromStdString(writePrefsDocument(prefs)),
-                 QStringLiteral(R"({"ControlURL":null,"RouteAll":null,"AllowSingleHosts":null,"ExitNodeID":null,)"
-                                R"("ExitNodeIP":null,"ExitNodeAllowLANAccess":null,"CorpDNS":null,"RunSSH":null,)"
-                                R"("WantRunning":null,"LoggedOut":null,"ShieldsUp":null,"AdvertiseTags":null,)"
-                                R"("Hostname":null,"NotepadURLs":null,"ForceDaemon":null,"AdvertiseRoutes":null,)"
-                                R"("NoSNAT":null,"NetfilterMode":null,"Config":null})"));
+        QCOMPARE(
+            QString::fromStdString(writePrefsDocument(prefs)),
+            QStringLiteral(R"({"ControlURL":null,"RouteAll":null,"AllowSingleHosts":null,"ExitNodeID":null,)"
+                           R"("ExitNodeIP":null,"ExitNodeAllowLANAccess":null,"CorpDNS":null,"RunSSH":null,)"
+                           R"("WantRunning":null,"LoggedOut":null,"ShieldsUp":null,"AdvertiseTags":null,)"
+                           R"("Hostname":null,"NotepadURLs":null,"ForceDaemon":null,"AdvertiseRoutes":null,)"
+                           R"("NoSNAT":null,"NetfilterMode":null,"Config":null})"));
     }
 
     void readsAnEngineStatus() {
@@ -150,8 +154,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("equal");
         QTest::newRow("null is absent") << QByteArray(R"({"TUN": null, "Self": {"Tags": null}})")
                                         << QByteArray(R"({"Self": {}})") << true;
-        QTest::newRow("unknown keys do not count") << QByteArray(R"({"Version": "1", "Extra": 5})")
-                                                   << QByteArray(R"({"Version": "1"})") << true;
+        QTest::newRow("unknown keys do not count")
+            << QByteArray(R"({"Version": "1", "Extra": 5})") << QByteArray(R"({"Version": "1"})") << true;
         QTest::newRow("device order does not count")
             << QByteArray(R"({"Peer": {"a": {"OS": "linux"}, "b": {"OS": "iOS"}}})")
             << QByteArray(R"({"Peer": {"b": {"OS": "iOS"}, "a": {"OS": "linux"}}})") << true;
@@ -163,19 +167,20 @@ private Q_SLOTS:
                                            << QByteArray(R"({"TailscaleIPs": ["b", "a"]})") << false;
         QTest::newRow("a device differs") << QByteArray(R"({"Peer": {"a": {"Online": true}}})")
                                           << QByteArray(R"({"Peer": {"a": {"Online": false}}})") << false;
-        QTest::newRow("a device key differs") << QByteArray(R"({"Peer": {"a": {}}})")
-                                              << QByteArray(R"({"Peer": {"b": {}}})") << false;
-        QTest::newRow("another offset") << QByteArray(R"({"Self": {"Created": "2023-05-10T19:34:56Z"}})")
-                                        << QByteArray(R"({"Self": {"Created": "2023-05-10T12:34:56-07:00"}})")
-                                        << false;
-        QTest::newRow("kept value differs") << QByteArray(R"({"CertDomains": ["a"]})")
-                                            << QByteArray(R"({"CertDomains": "a"})") << false;
+        QTest::newRow("a device key differs")
+            << QByteArray(R"({"Peer": {"a": {}}})") << QByteArray(R"({"Peer": {"b": {}}})") << false;
+        QTest::newRow("another offset")
+            << QByteArray(R"({"Self": {"Created": "2023-05-10T19:34:56Z"}})")
+            << QByteArray(R"({"Self": {"Created": "2023-05-10T12:34:56-07:00"}})") << false;
+        QTest::newRow("kept value differs")
+            << QByteArray(R"({"CertDomains": ["a"]})") << QByteArray(R"({"CertDomains": "a"})") << false;
     }
     void equalityAndHash() {
         QFETCH(QByteArray, a);
         QFETCH(QByteArray, b);
         QFETCH(bool, equal);
-        const StatusDocument da = readStatusDocument(a.toStdString()), db = readStatusDocument(b.toStdString());
+        const StatusDocument da = readStatusDocument(a.toStdString()),
+                             db = readStatusDocument(b.toStdString());
         QCOMPARE(da == db, equal);
         if (equal)
             QCOMPARE(hashValue(da), hashValue(db));
@@ -212,11 +217,12 @@ private Q_SLOTS:
         const JsonValue written = JsonValue::parse(writePrefsDocument(prefs));
         QCOMPARE(keysOf(written).size(), 19);
         QCOMPARE(keysOf(written).last(), QStringLiteral("Config"));
-        for (const char* unknown : {"InternalExitNodePrior", "RunWebClient", "Egg", "AutoUpdate", "AppConnector"})
+        for (const char* unknown :
+             {"InternalExitNodePrior", "RunWebClient", "Egg", "AutoUpdate", "AppConnector"})
             QVERIFY2(!written.contains(unknown), unknown); // the engine's extra keys are not carried
-        QCOMPARE(keysOf(written["Config"]), QStringList({"PrivateMachineKey", "PrivateNodeKey", "OldPrivateNodeKey",
-                                                         "Provider", "LoginName", "UserProfile", "NetworkLockKey",
-                                                         "NodeID"}));
+        QCOMPARE(keysOf(written["Config"]),
+                 QStringList({"PrivateMachineKey", "PrivateNodeKey", "OldPrivateNodeKey", "Provider",
+                              "LoginName", "UserProfile", "NetworkLockKey", "NodeID"}));
         QCOMPARE(keysOf(written["Config"]["UserProfile"]).size(), 5);
         QVERIFY(written["CorpDNS"] == false);
         // Every other named key keeps the engine's value, keys of the device included.

@@ -12,10 +12,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("nanos");
         QTest::addColumn<int>("offsetMinutes");
         QTest::newRow("zero time") << "0001-01-01T00:00:00Z" << qint64(-62135596800) << 0 << 0;
-        QTest::newRow("nanoseconds") << "2024-10-31T13:46:05.921571876Z" << qint64(1730382365) << 921571876 << 0;
-        QTest::newRow("one fraction digit") << "2025-07-10T14:06:52.1Z" << qint64(1752156412) << 100000000 << 0;
-        QTest::newRow("negative offset") << "2023-05-10T12:34:56.123456789-07:00" << qint64(1683747296) << 123456789
-                                         << -420;
+        QTest::newRow("nanoseconds") << "2024-10-31T13:46:05.921571876Z" << qint64(1730382365) << 921571876
+                                     << 0;
+        QTest::newRow("one fraction digit")
+            << "2025-07-10T14:06:52.1Z" << qint64(1752156412) << 100000000 << 0;
+        QTest::newRow("negative offset")
+            << "2023-05-10T12:34:56.123456789-07:00" << qint64(1683747296) << 123456789 << -420;
         QTest::newRow("positive offset") << "2024-02-29T00:30:00+05:30" << qint64(1709146800) << 0 << 330;
         QTest::newRow("zero offset written out") << "1970-01-01T00:00:00+00:00" << qint64(0) << 0 << 0;
     }

@@ -20,11 +20,17 @@ QStringList LinuxElevation::pkexecArguments(const QStringList& command, const QS
     return args;
 }
 
-QCoro::Task<bool> LinuxElevation::askConsent() { co_return co_await m_prompt.ask(); }
+QCoro::Task<bool> LinuxElevation::askConsent() {
+    co_return co_await m_prompt.ask();
+}
 
 QCoro::Task<CommandResult> LinuxElevation::runAsAdministrator(QStringList command, QString workingDirectory,
-                                                             QMap<QString, QString> extraEnv) {
-    ProcessSpec spec{QStringLiteral("pkexec"), pkexecArguments(command, workingDirectory, extraEnv), workingDirectory,
-                     extraEnv, true, {}};
+                                                              QMap<QString, QString> extraEnv) {
+    ProcessSpec spec{QStringLiteral("pkexec"),
+                     pkexecArguments(command, workingDirectory, extraEnv),
+                     workingDirectory,
+                     extraEnv,
+                     true,
+                     {}};
     co_return co_await m_runner.run(std::move(spec));
 }

@@ -5,8 +5,9 @@
 #include "service/CommandLine.h"
 
 QString MacElevation::dialogStatement() {
-    return QStringLiteral("display dialog \"%1\" with title \"%2\" with icon caution buttons {\"%3\", \"%4\"} "
-                          "default button \"%4\"")
+    return QStringLiteral(
+               "display dialog \"%1\" with title \"%2\" with icon caution buttons {\"%3\", \"%4\"} "
+               "default button \"%4\"")
         .arg(ConsentTexts::message, ConsentTexts::title, ConsentTexts::cancel, ConsentTexts::confirm);
 }
 
@@ -16,21 +17,22 @@ QString MacElevation::administratorStatement(const QStringList& command, const Q
     for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
         words << it.key() + '=' + it.value();
     words << command;
-    const QString shell = QStringLiteral("cd ") + CommandLine::quote(workingDirectory) + QStringLiteral(" && ") +
-                          CommandLine::join(words);
+    const QString shell = QStringLiteral("cd ") + CommandLine::quote(workingDirectory) +
+                          QStringLiteral(" && ") + CommandLine::join(words);
     return QStringLiteral("do shell script \"") + CommandLine::appleScriptEscape(shell) +
            QStringLiteral("\" with administrator privileges");
 }
 
 QCoro::Task<bool> MacElevation::askConsent() {
     // Judged by the exit status alone: any non-zero status is a refusal.
-    ProcessSpec spec{QStringLiteral("osascript"), {QStringLiteral("-e"), dialogStatement()}, {}, {}, false, {}};
+    ProcessSpec spec{
+        QStringLiteral("osascript"), {QStringLiteral("-e"), dialogStatement()}, {}, {}, false, {}};
     const CommandResult result = co_await m_runner.run(std::move(spec));
     co_return result.exitCode == 0;
 }
 
 QCoro::Task<CommandResult> MacElevation::runAsAdministrator(QStringList command, QString workingDirectory,
-                                                           QMap<QString, QString> extraEnv) {
+                                                            QMap<QString, QString> extraEnv) {
     ProcessSpec spec{QStringLiteral("osascript"),
                      {QStringLiteral("-e"), administratorStatement(command, workingDirectory, extraEnv)},
                      workingDirectory,

@@ -8,12 +8,12 @@
 #include <qcoro/qcorotask.h>
 
 struct ProcessSpec {
-    QString program;   // looked up along the PATH of the call's environment unless it holds a '/'
+    QString program; // looked up along the PATH of the call's environment unless it holds a '/'
     QStringList arguments;
-    QString workingDirectory;          // empty: the client's own
-    QMap<QString, QString> extraEnv;   // added to the client's environment
-    bool echo = true;                  // "$ <line>" and the child's output copied to the client's
-    QString displayLine;               // the line echoed; empty: program and arguments quoted
+    QString workingDirectory;        // empty: the client's own
+    QMap<QString, QString> extraEnv; // added to the client's environment
+    bool echo = true;                // "$ <line>" and the child's output copied to the client's
+    QString displayLine;             // the line echoed; empty: program and arguments quoted
 };
 
 // Starts a program and collects its output until it ends.

@@ -37,7 +37,8 @@ void copyTo(FILE* stream, const QByteArray& bytes) {
 
 } // namespace
 
-QString QtProcessRunner::findProgram(const QString& program, const QString& path, const QString& workingDirectory) {
+QString QtProcessRunner::findProgram(const QString& program, const QString& path,
+                                     const QString& workingDirectory) {
     if (program.isEmpty())
         return {};
     if (program.contains('/')) {
@@ -53,7 +54,8 @@ QString QtProcessRunner::findProgram(const QString& program, const QString& path
 }
 
 QCoro::Task<CommandResult> QtProcessRunner::run(ProcessSpec spec) {
-    const QString workingDirectory = spec.workingDirectory.isEmpty() ? QDir::currentPath() : spec.workingDirectory;
+    const QString workingDirectory =
+        spec.workingDirectory.isEmpty() ? QDir::currentPath() : spec.workingDirectory;
     if (!QFileInfo(workingDirectory).isDir())
         throw CommandError("working directory does not exist: " + workingDirectory.toStdString());
 
@@ -65,8 +67,9 @@ QCoro::Task<CommandResult> QtProcessRunner::run(ProcessSpec spec) {
         throw CommandError("program not found: " + spec.program.toStdString());
 
     if (spec.echo) {
-        const QString line = spec.displayLine.isEmpty() ? CommandLine::join(QStringList{spec.program} + spec.arguments)
-                                                        : spec.displayLine;
+        const QString line = spec.displayLine.isEmpty()
+                                 ? CommandLine::join(QStringList{spec.program} + spec.arguments)
+                                 : spec.displayLine;
         copyTo(stdout, ("$ " + line + '\n').toLocal8Bit());
     }
 
@@ -96,13 +99,15 @@ QCoro::Task<CommandResult> QtProcessRunner::run(ProcessSpec spec) {
     while (process.state() != QProcess::NotRunning)
         co_await qCoro(&end, &ProcessEnd::ended);
     if (process.error() == QProcess::FailedToStart)
-        throw CommandError("cannot start " + executable.toStdString() + ": " + process.errorString().toStdString());
+        throw CommandError("cannot start " + executable.toStdString() + ": " +
+                           process.errorString().toStdString());
 
     out += process.readAllStandardOutput();
     err += process.readAllStandardError();
     CommandResult result;
     // A process ended by a signal reports 128 + the signal, as a shell does.
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128 + process.exitCode();
+    result.exitCode =
+        process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128 + process.exitCode();
     result.stdOut = QString::fromLocal8Bit(out);
     result.stdErr = QString::fromLocal8Bit(err);
     co_return result;
