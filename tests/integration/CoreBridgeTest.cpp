@@ -1,6 +1,7 @@
 // The bridge against the simulated core library, loaded with a real dlopen.
 
 #include "core/CoreBridge.h"
+#include "core/BundlePaths.h"
 #include "core/CText.h"
 #include "core/CoreCalls.h"
 #include "core/CoreError.h"
@@ -69,6 +70,17 @@ private Q_SLOTS:
         const CoreReply web = CoreCalls::loginByWeb(core, {"login", "--timeout=3s"});
         QCOMPARE(web.code, 0);
         QVERIFY(QString::fromStdString(web.text).startsWith("http://127.0.0.1:"));
+    }
+
+    // This test runs from build/tests, laid out like a bundle's bin/: the default bridge finds
+    // the library beside it, by paths joined as plain text.
+    void bundlePaths() {
+        QCOMPARE(BundlePaths::appDir(), QStringLiteral(QUORIX_BUILD_DIR "/tests"));
+        QCOMPARE(BundlePaths::coreLibraryPath(), QStringLiteral(QUORIX_BUILD_DIR "/tests/../lib/lib_quorix.so"));
+        QCOMPARE(BundlePaths::resourcesDir(), QStringLiteral(QUORIX_BUILD_DIR "/tests/../share/quorix"));
+        QCOMPARE(BundlePaths::toolName(), QStringLiteral("qrx"));
+        CoreBridge core;
+        QCOMPARE(CoreCalls::version(core), std::string("1.82.0-sim"));
     }
 
     void libraryThatCannotBeLoaded() {
