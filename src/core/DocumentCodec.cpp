@@ -31,8 +31,8 @@ void Path::fail(const char* expected) const {
                         expected);
 }
 
-simdjson::dom::element parseObject(std::string_view json, const char* documentName) {
-    thread_local simdjson::dom::parser parser;
+simdjson::dom::element parseObject(simdjson::dom::parser& parser, std::string_view json,
+                                   const char* documentName) {
     element root;
     if (auto error = parser.parse(json.data(), json.size()).get(root))
         throw DocumentError(std::string(documentName) + ": not valid JSON (" +
@@ -431,6 +431,18 @@ template <typename R> std::size_t hashRecord(const R& r) {
 
 using namespace codec;
 
+namespace {
+
+// Reused across reads: a fresh parser's buffers (several times the text) cost more in page
+// faults than the whole conversion of a large status. The buffers stay at the size of the
+// largest document read so far.
+simdjson::dom::parser& reusedParser() {
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
+} // namespace
+
 const PeerStatus* PeerMap::find(std::string_view key) const {
     for (const auto& [k, v] : entries)
         if (k == key)
@@ -459,11 +471,13 @@ bool PeerMap::operator==(const PeerMap& other) const {
 }
 
 StatusDocument readStatusDocument(std::string_view json) {
-    return readRecord<StatusDocument>(parseObject(json, "status document"), Path{nullptr, "status document"});
+    return readRecord<StatusDocument>(parseObject(reusedParser(), json, "status document"),
+                                      Path{nullptr, "status document"});
 }
 
 PrefsDocument readPrefsDocument(std::string_view json) {
-    return readRecord<PrefsDocument>(parseObject(json, "preferences"), Path{nullptr, "preferences"});
+    return readRecord<PrefsDocument>(parseObject(reusedParser(), json, "preferences"),
+                                     Path{nullptr, "preferences"});
 }
 
 JsonValue toJson(const StatusDocument& doc) {

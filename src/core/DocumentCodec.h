@@ -21,7 +21,9 @@ struct Path {
     [[noreturn]] void fail(const char* expected) const;
 };
 
-// Parses `json` into a DOM whose lifetime is that of the calling thread's next parse.
-simdjson::dom::element parseObject(std::string_view json, const char* documentName);
+// Parses `json` into a DOM that lives until `parser` parses again; throws DocumentError unless
+// it is a JSON object.
+simdjson::dom::element parseObject(simdjson::dom::parser& parser, std::string_view json,
+                                   const char* documentName);
 
 } // namespace codec
