@@ -64,10 +64,6 @@ std::string optionValue(const std::vector<std::string>& items, const std::string
     return {};
 }
 
-bool hasOption(const std::vector<std::string>& items, const std::string& name) {
-    return !optionValue(items, name).empty();
-}
-
 void goRunning(sim::SimState& state, const std::string& loginName) {
     state.data["backend"] = "Running";
     state.data["login_name"] = loginName;
@@ -146,10 +142,10 @@ QUORIX_EXPORT int32_t LoginByAuthKey(char* args) {
     if (!sim::acceptsAuthKey(key))
         return 2;
     goRunning(state, "key-user@example.com");
-    if (hasOption(items, "--accept-dns="))
-        state.data["prefs"]["CorpDNS"] = optionValue(items, "--accept-dns=") == "true";
-    if (hasOption(items, "--accept-routes="))
-        state.data["prefs"]["RouteAll"] = optionValue(items, "--accept-routes=") == "true";
+    for (const auto& [option, pref] :
+         {std::pair{"--accept-dns=", "CorpDNS"}, std::pair{"--accept-routes=", "RouteAll"}})
+        if (const std::string value = optionValue(items, option); !value.empty())
+            state.data["prefs"][pref] = value == "true";
     state.save();
     return 0;
 }

@@ -1,14 +1,35 @@
-#include "DocumentCodec.h"
+// Conversion between the engine's JSON and the document records. Each record kind has a table
+// of fields (key and member, in the engine's order) from which reading, writing and hashing are
+// derived, so the three can never disagree about keys or order.
 
+#include "CoreError.h"
+#include "JsonValue.h"
 #include "PrefsDocument.h"
 #include "StatusDocument.h"
 
 #include <array>
 #include <functional>
+#include <simdjson.h>
+#include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace codec {
+
+// The key path of a value, kept on the stack while reading and spelt out only for an error.
+struct Path {
+    const Path* parent = nullptr;
+    std::string_view key;
+    bool isMapKey = false;
+
+    [[noreturn]] void fail(const char* expected) const;
+};
+
+// Parses `json` into a DOM that lives until `parser` parses again; throws DocumentError unless
+// it is a JSON object.
+simdjson::dom::element parseObject(simdjson::dom::parser& parser, std::string_view json,
+                                   const char* documentName);
 
 using simdjson::dom::element;
 using simdjson::dom::element_type;
@@ -442,13 +463,6 @@ simdjson::dom::parser& reusedParser() {
 }
 
 } // namespace
-
-const PeerStatus* PeerMap::find(std::string_view key) const {
-    for (const auto& [k, v] : entries)
-        if (k == key)
-            return &v;
-    return nullptr;
-}
 
 bool PeerMap::operator==(const PeerMap& other) const {
     if (entries.size() != other.entries.size())

@@ -3,7 +3,6 @@
 #include "PeerStatus.h"
 
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,10 +15,8 @@ public:
     std::vector<Entry> entries;
 
     std::size_t size() const { return entries.size(); }
-    bool empty() const { return entries.empty(); }
     auto begin() const { return entries.begin(); }
     auto end() const { return entries.end(); }
-    const PeerStatus* find(std::string_view key) const;
 
     bool operator==(const PeerMap& other) const;
 };

@@ -1,6 +1,7 @@
 // The bridge against the simulated core library, loaded with a real dlopen.
 
 #include "core/CoreBridge.h"
+#include "SimControl.h"
 #include "core/BundlePaths.h"
 #include "core/CText.h"
 #include "core/CoreCalls.h"
@@ -8,7 +9,6 @@
 #include "core/PrefsDocument.h"
 #include "core/StatusDocument.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -18,9 +18,7 @@ namespace {
 const QString simLibrary = QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so");
 
 void sim(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(QUORIX_BUILD_DIR "/bin/quorix-sim"), args);
-    if (!p.waitForFinished() || p.exitCode() != 0)
+    if (runQuorixSim(args) != 0)
         qFatal("quorix-sim %s failed", qPrintable(args.join(' ')));
 }
 
@@ -76,7 +74,8 @@ private Q_SLOTS:
     // the library beside it, by paths joined as plain text.
     void bundlePaths() {
         QCOMPARE(BundlePaths::appDir(), QStringLiteral(QUORIX_BUILD_DIR "/tests"));
-        QCOMPARE(BundlePaths::coreLibraryPath(), QStringLiteral(QUORIX_BUILD_DIR "/tests/../lib/lib_quorix.so"));
+        QCOMPARE(BundlePaths::coreLibraryPath(),
+                 QStringLiteral(QUORIX_BUILD_DIR "/tests/../lib/lib_quorix.so"));
         QCOMPARE(BundlePaths::resourcesDir(), QStringLiteral(QUORIX_BUILD_DIR "/tests/../share/quorix"));
         QCOMPARE(BundlePaths::toolName(), QStringLiteral("qrx"));
         CoreBridge core;

@@ -1,9 +1,9 @@
 // The simulated engine honours the core library's contract: the tests of the client rely on it,
 // so its exports are exercised here through a real dlopen, and its CLI through real processes.
 
+#include "SimControl.h"
 #include "core/CoreAbi.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <dlfcn.h>
@@ -26,12 +26,7 @@ class SimEngineTest : public QObject {
     static QString text(const json& value) { return QString::fromStdString(value.get<std::string>()); }
     json status() { return json::parse(fn<GetStatusFn>("GetStatus")().text); }
     json prefs() { return json::parse(fn<GetPrefsFn>("GetPrefs")().text); }
-    void sim(const QStringList& args) {
-        QProcess p;
-        p.start(QStringLiteral(QUORIX_BUILD_DIR "/bin/quorix-sim"), args);
-        QVERIFY(p.waitForFinished());
-        QCOMPARE(p.exitCode(), 0);
-    }
+    void sim(const QStringList& args) { QCOMPARE(runQuorixSim(args), 0); }
     int32_t loginWithKey(const std::string& key) {
         std::string args = "[up, login, --timeout=0s, --auth-key=" + key + ", --accept-dns=false]";
         return fn<LoginByAuthKeyFn>("LoginByAuthKey")(args.data());
