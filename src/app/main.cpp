@@ -1,11 +1,11 @@
 // Process entry: a tray application with no window and no task-bar entry.
 
-#include "app/desktop/LinuxElevation.h"
-#include "app/desktop/MacElevation.h"
-#include "app/desktop/QtConsentPrompt.h"
-#include "app/desktop/QtProcessExit.h"
-#include "app/desktop/QtProcessRunner.h"
-#include "app/desktop/QtTimers.h"
+#include "desktop/qt/LinuxElevation.h"
+#include "desktop/qt/MacElevation.h"
+#include "desktop/qt/QtConsentPrompt.h"
+#include "desktop/qt/QtProcessExit.h"
+#include "desktop/qt/QtProcessRunner.h"
+#include "desktop/qt/QtTimers.h"
 #include "core/Logging.h"
 #include "service/CommandRunner.h"
 

@@ -1,13 +1,13 @@
 #include "CommandRunner.h"
 
-#include "CommandError.h"
-#include "CommandLine.h"
-#include "app/desktop/Elevation.h"
-#include "app/desktop/ProcessExit.h"
-#include "app/desktop/ProcessRunner.h"
-#include "app/desktop/Timers.h"
 #include "core/BundlePaths.h"
 #include "core/Logging.h"
+#include "desktop/CommandError.h"
+#include "desktop/CommandLine.h"
+#include "desktop/Elevation.h"
+#include "desktop/ProcessExit.h"
+#include "desktop/ProcessRunner.h"
+#include "desktop/Timers.h"
 
 ServicePaths ServicePaths::bundle() {
     return {BundlePaths::appDir(), BundlePaths::resourcesDir(), BundlePaths::toolName()};
@@ -47,7 +47,7 @@ QCoro::Task<CommandResult> CommandRunner::runElevated(QStringList command, QStri
     const bool consent = co_await m_elevation.askConsent();
     if (!consent) {
         m_exit.exit(0);
-        throw ExitRequested(0);
+        throw ExitRequested{0};
     }
     co_return co_await m_elevation.runAsAdministrator(std::move(command), std::move(workingDirectory),
                                                       std::move(extraEnv));
@@ -80,7 +80,7 @@ QCoro::Task<bool> CommandRunner::installService(QString serviceName) {
     if (!ready) {
         qCDebug(lcService, "checkProcessFailed: %s", qUtf8Printable(install.stdErr));
         m_exit.exit(0);
-        throw ExitRequested(0);
+        throw ExitRequested{0};
     }
     setServiceReady(true);
     co_return true;

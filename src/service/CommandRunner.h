@@ -2,7 +2,7 @@
 // Runs the service tool's command lines, plainly or with administrator rights, and keeps the
 // process-wide flag serviceReady: the background service is installed and running.
 
-#include "CommandResult.h"
+#include "desktop/CommandResult.h"
 
 #include <QMap>
 #include <QObject>

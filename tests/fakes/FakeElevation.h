@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desktop/Elevation.h"
+#include "desktop/Elevation.h"
 
 #include <QList>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desktop/ProcessExit.h"
+#include "desktop/ProcessExit.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desktop/ProcessRunner.h"
+#include "desktop/ProcessRunner.h"
 
 #include <QList>
 #include <functional>

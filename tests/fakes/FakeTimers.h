@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/desktop/Timers.h"
+#include "desktop/Timers.h"
 
 #include <QList>
 

@@ -2,10 +2,10 @@
 // in its directory with its environment, and nothing else runs, whatever the bundle's path.
 
 #include "../fakes/AwaitTask.h"
-#include "app/desktop/ConsentPrompt.h"
-#include "app/desktop/LinuxElevation.h"
-#include "app/desktop/MacElevation.h"
-#include "app/desktop/QtProcessRunner.h"
+#include "desktop/ConsentPrompt.h"
+#include "desktop/qt/LinuxElevation.h"
+#include "desktop/qt/MacElevation.h"
+#include "desktop/qt/QtProcessRunner.h"
 
 #include <QDir>
 #include <QFile>

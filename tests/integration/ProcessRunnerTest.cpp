@@ -1,9 +1,9 @@
 // The process runner with real processes.
 
 #include "../fakes/AwaitTask.h"
-#include "app/desktop/QtProcessRunner.h"
-#include "service/CommandError.h"
-#include "service/CommandLine.h"
+#include "desktop/qt/QtProcessRunner.h"
+#include "desktop/CommandError.h"
+#include "desktop/CommandLine.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 
 #include "../fakes/AwaitTask.h"
 #include "../fakes/FakeProcessExit.h"
-#include "app/desktop/Elevation.h"
-#include "app/desktop/QtProcessRunner.h"
-#include "app/desktop/QtTimers.h"
-#include "service/CommandError.h"
+#include "desktop/Elevation.h"
+#include "desktop/qt/QtProcessRunner.h"
+#include "desktop/qt/QtTimers.h"
+#include "desktop/CommandError.h"
 #include "service/CommandRunner.h"
 
 #include <QProcess>

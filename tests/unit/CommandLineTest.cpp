@@ -1,5 +1,5 @@
-#include "service/CommandLine.h"
-#include "service/CommandError.h"
+#include "desktop/CommandLine.h"
+#include "desktop/CommandError.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "../fakes/FakeProcessExit.h"
 #include "../fakes/FakeProcessRunner.h"
 #include "../fakes/FakeTimers.h"
-#include "service/CommandError.h"
+#include "desktop/CommandError.h"
 
 #include <QSignalSpy>
 #include <QTest>

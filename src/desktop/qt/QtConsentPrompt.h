@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConsentPrompt.h"
+#include "desktop/ConsentPrompt.h"
 
 class QtConsentPrompt : public ConsentPrompt {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Elevation.h"
+#include "desktop/Elevation.h"
 
 class ProcessRunner;
 

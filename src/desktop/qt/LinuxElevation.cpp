@@ -1,7 +1,7 @@
 #include "LinuxElevation.h"
 
-#include "ConsentPrompt.h"
-#include "ProcessRunner.h"
+#include "desktop/ConsentPrompt.h"
+#include "desktop/ProcessRunner.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessExit.h"
+#include "desktop/ProcessExit.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Timers.h"
+#include "desktop/Timers.h"
 
 #include <qcoro/qcorotimer.h>
 

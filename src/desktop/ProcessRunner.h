@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/CommandResult.h"
+#include "desktop/CommandResult.h"
 
 #include <QMap>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "QtProcessRunner.h"
 
-#include "service/CommandError.h"
-#include "service/CommandLine.h"
+#include "desktop/CommandError.h"
+#include "desktop/CommandLine.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessRunner.h"
+#include "desktop/ProcessRunner.h"
 
 // ProcessRunner on QProcess, awaited with QCoro.
 class QtProcessRunner : public ProcessRunner {

@@ -1,8 +1,8 @@
 #include "MacElevation.h"
 
-#include "ConsentPrompt.h"
-#include "ProcessRunner.h"
-#include "service/CommandLine.h"
+#include "desktop/CommandLine.h"
+#include "desktop/ConsentPrompt.h"
+#include "desktop/ProcessRunner.h"
 
 QString MacElevation::dialogStatement() {
     return QStringLiteral(
