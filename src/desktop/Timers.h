@@ -8,4 +8,6 @@ class Timers {
 public:
     virtual ~Timers() = default;
     virtual QCoro::Task<> sleep(std::chrono::milliseconds duration) = 0;
+    // A monotonic clock for deadlines; only differences between readings mean anything.
+    virtual std::chrono::milliseconds now() const = 0;
 };

@@ -53,9 +53,18 @@ QCoro::Task<CommandResult> CommandRunner::runElevated(QStringList command, QStri
                                                       std::move(extraEnv));
 }
 
+QString CommandRunner::daemonQuery() {
+    // -l prints the whole command line on macOS; procps-ng prints only the process name, cut to
+    // 15 characters, so Linux asks for the command line with -a.
+#ifdef __APPLE__
+    return QStringLiteral("pgrep -lf quorixd");
+#else
+    return QStringLiteral("pgrep -af quorixd");
+#endif
+}
+
 QCoro::Task<bool> CommandRunner::checkDaemon() {
-    const CommandResult pgrep =
-        co_await runCommand(QStringLiteral("pgrep -lf quorixd"), false, m_paths.appDir);
+    const CommandResult pgrep = co_await runCommand(daemonQuery(), false, m_paths.appDir);
     const CommandResult vercheck =
         co_await runCommand("/bin/bash " + m_paths.toolName + " vercheck", false, m_paths.resourcesDir);
     if (vercheck.exitCode != 0 || pgrep.exitCode != 0)
@@ -71,11 +80,16 @@ QCoro::Task<bool> CommandRunner::installService(QString serviceName) {
     QMap<QString, QString> env;
     env.insert(QStringLiteral("debug"), QStringLiteral("no"));
     const CommandResult install = co_await runElevatedInstall(m_paths.resourcesDir, std::move(env));
-    // A freshly installed daemon may need a moment before it runs: look again for a while.
+    const auto installedAt = m_timers.now();
     bool ready = co_await checkDaemon();
-    for (int waited = 0; !ready && waited < daemonGraceMs; waited += daemonPollMs) {
-        co_await m_timers.sleep(std::chrono::milliseconds(daemonPollMs));
-        ready = co_await checkDaemon();
+    // A failed installation is judged at once. After one that succeeded, the daemon may need a
+    // moment to come up: look again until a deadline counted from the end of the installation.
+    if (!ready && install.exitCode == 0) {
+        const auto deadline = installedAt + daemonGrace;
+        while (!ready && m_timers.now() < deadline) {
+            co_await m_timers.sleep(std::min(daemonPoll, deadline - m_timers.now()));
+            ready = co_await checkDaemon();
+        }
     }
     if (!ready) {
         qCDebug(lcService, "checkProcessFailed: %s", qUtf8Printable(install.stdErr));

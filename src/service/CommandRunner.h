@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <qcoro/qcorotask.h>
 
 class Elevation;
@@ -47,9 +48,13 @@ public:
     // True when the restart command succeeded; serviceReady is left as it is.
     QCoro::Task<bool> restartService();
 
-    // How long an installed daemon may take to appear, and how often it is looked for.
-    static constexpr int daemonGraceMs = 5000;
-    static constexpr int daemonPollMs = 250;
+    // The pgrep command line that finds the daemon: it prints the daemon's command line.
+    static QString daemonQuery();
+
+    // After an installation that exited 0: how long the daemon may take to appear, counted from
+    // the end of the installation, and how often it is looked for meanwhile.
+    static constexpr std::chrono::milliseconds daemonGrace{5000};
+    static constexpr std::chrono::milliseconds daemonPoll{250};
 
 Q_SIGNALS:
     void serviceReadyChanged(bool ready);

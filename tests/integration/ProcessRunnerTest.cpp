@@ -1,9 +1,9 @@
 // The process runner with real processes.
 
 #include "../fakes/AwaitTask.h"
-#include "desktop/qt/QtProcessRunner.h"
 #include "desktop/CommandError.h"
 #include "desktop/CommandLine.h"
+#include "desktop/qt/QtProcessRunner.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,12 +3,13 @@
 
 #include "../fakes/AwaitTask.h"
 #include "../fakes/FakeProcessExit.h"
+#include "desktop/CommandError.h"
 #include "desktop/Elevation.h"
 #include "desktop/qt/QtProcessRunner.h"
 #include "desktop/qt/QtTimers.h"
-#include "desktop/CommandError.h"
 #include "service/CommandRunner.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -96,6 +97,25 @@ private Q_SLOTS:
         QVERIFY(awaitTask(commands.installService("quorixd")));
         QCOMPARE(ready.count(), 1);
         QVERIFY(exit.statuses.isEmpty());
+    }
+
+    // On Linux pgrep -l prints only the process name, cut to 15 characters: a daemon run by an
+    // interpreter, or with a longer name, is found by its command line.
+    void daemonFoundByItsCommandLine_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        const QString longName = state.filePath("engine-service-quorixd");
+        QFile::copy(resources + "/quorixd", longName);
+        QTest::newRow("run by bash") << "bash" << QStringList{resources + "/quorixd"};
+        QTest::newRow("name longer than 15 characters") << longName << QStringList{};
+    }
+    void daemonFoundByItsCommandLine() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QVERIFY(QProcess::startDetached(program, arguments));
+        QTRY_VERIFY(QFile::exists(state.filePath("quorixd.pid")));
+        CommandRunner commands(runner, elevation, timers, exit, paths);
+        QVERIFY(awaitTask(commands.checkDaemon()));
     }
 
     void missingToolIsAnError() {

@@ -16,6 +16,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
+#ifdef __APPLE__
+const QString pgrepLine = QStringLiteral("pgrep -lf quorixd");
+#else
+const QString pgrepLine = QStringLiteral("pgrep -af quorixd");
+#endif
+
 const ServicePaths paths{"/opt/Quorix/bin", "/opt/Quorix/bin/../share/quorix", "qrx"};
 
 struct Daemon {
@@ -75,10 +81,10 @@ private Q_SLOTS:
         runner.handler = [&](const ProcessSpec& s) { return answer(s, daemon); };
         QCOMPARE(awaitTask(commands->checkDaemon()), ready);
         // Both commands run, whatever the first one gave, each in its own directory.
-        QCOMPARE(runner.lines(), QStringList({"pgrep -lf quorixd", "/bin/bash qrx vercheck"}));
+        QCOMPARE(runner.lines(), QStringList({pgrepLine, "/bin/bash qrx vercheck"}));
         QCOMPARE(runner.runs[0].workingDirectory, paths.appDir);
         QCOMPARE(runner.runs[1].workingDirectory, paths.resourcesDir);
-        QCOMPARE(runner.runs[0].displayLine, QStringLiteral("pgrep -lf quorixd"));
+        QCOMPARE(runner.runs[0].displayLine, pgrepLine);
     }
 
     void installRefusedEndsTheClient() {
@@ -94,7 +100,7 @@ private Q_SLOTS:
     void installWithADaemonThatAppearsAfterOneSecond() {
         Daemon daemon{1, "", 1};
         runner.handler = [&](const ProcessSpec& s) {
-            if (timers.now >= 1000ms)
+            if (timers.elapsed >= 1000ms)
                 daemon = Daemon{};
             return answer(s, daemon);
         };
@@ -103,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(ready.count(), 1);
         QVERIFY(commands->serviceReady());
         QVERIFY(exit.statuses.isEmpty());
-        QCOMPARE(timers.now, 1000ms);
+        QCOMPARE(timers.elapsed, 1000ms);
         QCOMPARE(timers.sleeps, QList<std::chrono::milliseconds>(4, 250ms));
 
         QCOMPARE(elevation.runs.size(), 1);
@@ -116,13 +122,35 @@ private Q_SLOTS:
         QCOMPARE(ready.count(), 1);
     }
 
+    void installWithoutADaemonEndsTheClient_data() {
+        QTest::addColumn<int>("installStatus");
+        QTest::addColumn<int>("msPerProcess");
+        QTest::addColumn<int>("checks");
+        QTest::addColumn<int>("endsAtMs");
+        // A failed installation (a cancelled password, a failing tool) is checked once, at once.
+        QTest::newRow("installation failed") << 1 << 0 << 1 << 0;
+        QTest::newRow("installation failed, slow checks") << 126 << 500 << 1 << 1000;
+        // After a successful one the daemon is looked for every 250 ms until 5 s have passed
+        // since the installation ended, however long each check takes.
+        QTest::newRow("installed, no daemon") << 0 << 0 << 21 << 5000;
+        QTest::newRow("installed, no daemon, checks of 1 s") << 0 << 500 << 5 << 6000;
+    }
     void installWithoutADaemonEndsTheClient() {
-        runner.handler = [](const ProcessSpec& s) { return answer(s, Daemon{1, "", 1}); };
-        elevation.handler = [](const FakeElevation::Run&) { return CommandResult{1, {}, "install failed"}; };
+        QFETCH(int, installStatus);
+        QFETCH(int, msPerProcess);
+        QFETCH(int, checks);
+        QFETCH(int, endsAtMs);
+        runner.handler = [&](const ProcessSpec& s) {
+            timers.elapsed += std::chrono::milliseconds(msPerProcess);
+            return answer(s, Daemon{1, "", 1});
+        };
+        elevation.handler = [&](const FakeElevation::Run&) {
+            return CommandResult{installStatus, {}, "install failed"};
+        };
         QVERIFY_THROWS_EXCEPTION(ExitRequested, awaitTask(commands->installService("quorixd")));
         QCOMPARE(exit.statuses, QList<int>{0});
-        QCOMPARE(timers.now, std::chrono::milliseconds(CommandRunner::daemonGraceMs));
-        QCOMPARE(runner.runs.size(), 2 * (1 + CommandRunner::daemonGraceMs / CommandRunner::daemonPollMs));
+        QCOMPARE(runner.runs.size(), 2 * checks);
+        QCOMPARE(timers.elapsed, std::chrono::milliseconds(endsAtMs));
         QVERIFY(!commands->serviceReady());
     }
 

@@ -1,23 +1,29 @@
 #include "LinuxElevation.h"
 
+#include "ElevatedCommand.h"
 #include "desktop/ConsentPrompt.h"
 #include "desktop/ProcessRunner.h"
 
-namespace {
-
-// Fixed text: the directory and the command arrive as positional arguments, never spliced in.
-const QString elevatedScript = QStringLiteral("cd -- \"$1\" || exit 126; shift; exec /usr/bin/env \"$@\"");
-
-} // namespace
-
 QStringList LinuxElevation::pkexecArguments(const QStringList& command, const QString& workingDirectory,
                                             const QMap<QString, QString>& extraEnv) {
-    QStringList args{QStringLiteral("/bin/sh"), QStringLiteral("-c"), elevatedScript, QStringLiteral("sh"),
-                     workingDirectory};
-    for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
-        args << it.key() + '=' + it.value();
-    args << command;
-    return args;
+    return ElevatedCommand::words(command, workingDirectory, extraEnv);
+}
+
+QString LinuxElevation::failureReason(const CommandResult& result) {
+    if (result.exitCode == 0)
+        return {};
+    if (ElevatedCommand::couldNotEnterDirectory(result))
+        return QStringLiteral("the elevated command could not enter its working directory");
+    // pkexec's own statuses: 127 with its message when no authorisation could be obtained at
+    // all (typically no polkit agent on the desktop), 126 when the dialog was dismissed.
+    if (result.exitCode == 127 &&
+        result.stdErr.contains(QLatin1String("Error executing command as another user")))
+        return "pkexec could not ask for authorisation (is a polkit agent running?): " +
+               result.stdErr.trimmed();
+    if (result.exitCode == 126)
+        return QStringLiteral(
+            "pkexec: the authentication dialog was dismissed, or the command could not run");
+    return QStringLiteral("the elevated command exited with status %1").arg(result.exitCode);
 }
 
 QCoro::Task<bool> LinuxElevation::askConsent() {
@@ -26,11 +32,12 @@ QCoro::Task<bool> LinuxElevation::askConsent() {
 
 QCoro::Task<CommandResult> LinuxElevation::runAsAdministrator(QStringList command, QString workingDirectory,
                                                               QMap<QString, QString> extraEnv) {
-    ProcessSpec spec{QStringLiteral("pkexec"),
-                     pkexecArguments(command, workingDirectory, extraEnv),
-                     workingDirectory,
-                     extraEnv,
-                     true,
-                     {}};
-    co_return co_await m_runner.run(std::move(spec));
+    // pkexec itself runs in the client's directory: the script enters the target directory as
+    // root, so a directory only root may enter still works.
+    ProcessSpec spec{
+        QStringLiteral("pkexec"), pkexecArguments(command, workingDirectory, extraEnv), {}, {}, true, {}};
+    const CommandResult result = co_await m_runner.run(std::move(spec));
+    if (result.exitCode != 0)
+        qCDebug(lcElevation, "%s", qUtf8Printable(failureReason(result)));
+    co_return result;
 }

@@ -1,5 +1,6 @@
 #include "MacElevation.h"
 
+#include "ElevatedCommand.h"
 #include "desktop/CommandLine.h"
 #include "desktop/ConsentPrompt.h"
 #include "desktop/ProcessRunner.h"
@@ -13,14 +14,20 @@ QString MacElevation::dialogStatement() {
 
 QString MacElevation::administratorStatement(const QStringList& command, const QString& workingDirectory,
                                              const QMap<QString, QString>& extraEnv) {
-    QStringList words{QStringLiteral("exec"), QStringLiteral("/usr/bin/env")};
-    for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it)
-        words << it.key() + '=' + it.value();
-    words << command;
-    const QString shell = QStringLiteral("cd ") + CommandLine::quote(workingDirectory) +
-                          QStringLiteral(" && ") + CommandLine::join(words);
+    const QString shell = QStringLiteral("exec ") +
+                          CommandLine::join(ElevatedCommand::words(command, workingDirectory, extraEnv));
     return QStringLiteral("do shell script \"") + CommandLine::appleScriptEscape(shell) +
            QStringLiteral("\" with administrator privileges");
+}
+
+QString MacElevation::failureReason(const CommandResult& result) {
+    if (result.exitCode == 0)
+        return {};
+    if (ElevatedCommand::couldNotEnterDirectory(result))
+        return QStringLiteral("the elevated command could not enter its working directory");
+    if (result.stdErr.contains(QLatin1String("User canceled")))
+        return QStringLiteral("osascript: the password dialog was cancelled");
+    return QStringLiteral("the elevated command exited with status %1").arg(result.exitCode);
 }
 
 QCoro::Task<bool> MacElevation::askConsent() {
@@ -35,9 +42,12 @@ QCoro::Task<CommandResult> MacElevation::runAsAdministrator(QStringList command,
                                                             QMap<QString, QString> extraEnv) {
     ProcessSpec spec{QStringLiteral("osascript"),
                      {QStringLiteral("-e"), administratorStatement(command, workingDirectory, extraEnv)},
-                     workingDirectory,
-                     extraEnv,
+                     {},
+                     {},
                      true,
                      {}};
-    co_return co_await m_runner.run(std::move(spec));
+    const CommandResult result = co_await m_runner.run(std::move(spec));
+    if (result.exitCode != 0)
+        qCDebug(lcElevation, "%s", qUtf8Printable(failureReason(result)));
+    co_return result;
 }

@@ -10,10 +10,14 @@ public:
     explicit MacElevation(ProcessRunner& runner) : m_runner(runner) {}
 
     static QString dialogStatement();
-    // `do shell script "<cd dir && exec env K=V command>" with administrator privileges`, with
-    // every word quoted for sh and the whole escaped for AppleScript.
+    // `do shell script "exec <ElevatedCommand::words>" with administrator privileges`, with every
+    // word quoted for sh and the whole escaped for AppleScript.
     static QString administratorStatement(const QStringList& command, const QString& workingDirectory,
                                           const QMap<QString, QString>& extraEnv);
+
+    // Why a failed run failed, for the debug log: a dismissed or impossible authentication, a
+    // directory the elevated script could not enter, or the command's own status.
+    static QString failureReason(const CommandResult& result);
 
     QCoro::Task<bool> askConsent() override;
     QCoro::Task<CommandResult> runAsAdministrator(QStringList command, QString workingDirectory,

@@ -1,0 +1,44 @@
+#include "ElevatedCommand.h"
+
+#include "desktop/CommandError.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+Q_LOGGING_CATEGORY(lcElevation, "quorix.service.elevation")
+
+namespace ElevatedCommand {
+
+namespace {
+
+// Fixed text: the directory and the words arrive as positional arguments, never spliced in.
+const QString script =
+    QStringLiteral("cd -- \"$1\" || { echo '%1' >&2; exit 125; }; shift; exec \"$@\"").arg(cannotEnterMarker);
+
+bool isShellName(const QString& name) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return identifier.match(name).hasMatch();
+}
+
+} // namespace
+
+QStringList words(const QStringList& command, const QString& workingDirectory,
+                  const QMap<QString, QString>& extraEnv) {
+    if (command.isEmpty())
+        throw CommandError("empty command");
+    QStringList out{QStringLiteral("/usr/bin/env"), QStringLiteral("-i"), "PATH=" + searchPath};
+    for (auto it = extraEnv.begin(); it != extraEnv.end(); ++it) {
+        if (!isShellName(it.key()) || it.key() == QLatin1String("PATH"))
+            throw CommandError("not an environment name for an elevated command: " + it.key().toStdString());
+        out << it.key() + '=' + it.value();
+    }
+    out << QStringLiteral("/bin/sh") << QStringLiteral("-c") << script << QStringLiteral("sh")
+        << QDir::current().absoluteFilePath(workingDirectory) << command;
+    return out;
+}
+
+bool couldNotEnterDirectory(const CommandResult& result) {
+    return result.exitCode != 0 && result.stdErr.contains(cannotEnterMarker);
+}
+
+} // namespace ElevatedCommand
