@@ -1,77 +1,114 @@
 // Parse-and-convert of status documents against a raw simdjson DOM parse of the same text, the
-// practical limit. Ends with one line:
-//   RESULT convert_vs_raw_10000=<ratio> linearity=<ratio>
-// where linearity is the convert/raw ratio at 10,000 devices over the same ratio at 1,000.
+// practical limit. Sizes and sides are interleaved in every round and medians taken, so that
+// load on a shared machine moves both sides alike. Ends with one line:
+//   RESULT convert_vs_raw_10000=<ratio> linearity=<ratio> convert_vs_raw_40000=<ratio>
+// where linearity is the per-device cost of parse-and-convert at 10,000 devices over that at
+// 1,000 (1.0: a large network costs no more per device than a small one).
 
 #include "EngineDocuments.h"
 #include "core/StatusDocument.h"
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <simdjson.h>
 #include <string>
+#include <vector>
 
 namespace {
 
-const std::string& statusText(std::size_t peers) {
-    static std::map<std::size_t, std::string> cache;
-    auto it = cache.find(peers);
-    if (it == cache.end()) {
-        sim::StatusOptions options;
-        options.peers = peers;
-        it = cache.emplace(peers, sim::statusJson(options)).first;
-    }
-    return it->second;
+using Clock = std::chrono::steady_clock;
+
+std::string statusText(std::size_t peers) {
+    sim::StatusOptions options;
+    options.peers = peers;
+    return sim::statusJson(options);
 }
 
-void rawParse(benchmark::State& state) {
-    const std::string& text = statusText(std::size_t(state.range(0)));
-    simdjson::dom::parser parser;
-    for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(text).get(root))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(root);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void parseAndConvert(benchmark::State& state) {
-    const std::string& text = statusText(std::size_t(state.range(0)));
-    for (auto _ : state) {
-        StatusDocument doc = readStatusDocument(text);
-        benchmark::DoNotOptimize(doc);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+template <typename F> double secondsOf(F&& f) {
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-BENCHMARK(rawParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(parseAndConvert)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// Keeps each run's mean real time by name ("rawParse/10000") besides printing as usual.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* n) {
-        const double raw = reporter.seconds[std::string("rawParse/") + n];
-        return raw > 0 ? reporter.seconds[std::string("parseAndConvert/") + n] / raw : 0.0;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+    const std::vector<std::size_t> sizes{1000, 10000, 40000};
+    std::map<std::size_t, std::string> texts;
+    for (std::size_t n : sizes)
+        texts[n] = statusText(n);
+
+    simdjson::dom::parser raw;
+    std::map<std::size_t, std::vector<double>> rawTimes, convertTimes;
+    std::size_t sink = 0;
+    for (int round = 0; round < rounds + 1; ++round) {
+        // Alternate the order of the sides and rotate the sizes from round to round.
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            const std::size_t n = sizes[(k + round) % sizes.size()];
+            const std::string& text = texts[n];
+            auto rawSide = [&] {
+                return secondsOf([&] {
+                    simdjson::dom::element root;
+                    if (raw.parse(text).get(root))
+                        std::abort();
+                    sink += root.type() == simdjson::dom::element_type::OBJECT;
+                });
+            };
+            auto convertSide = [&] {
+                return secondsOf([&] {
+                    StatusDocument doc = readStatusDocument(text);
+                    sink += doc.peer ? doc.peer->size() : 0;
+                });
+            };
+            double r, c;
+            if (round % 2) {
+                r = rawSide();
+                c = convertSide();
+            } else {
+                c = convertSide();
+                r = rawSide();
+            }
+            if (round > 0) { // the first round warms caches and allocators
+                rawTimes[n].push_back(r);
+                convertTimes[n].push_back(c);
+            }
+        }
+    }
+
+    std::printf("%8s %12s %12s %10s %14s\n", "devices", "raw ms", "convert ms", "ratio", "convert us/dev");
+    for (std::size_t n : sizes) {
+        const double r = median(rawTimes[n]), c = median(convertTimes[n]);
+        std::printf("%8zu %12.2f %12.2f %10.2f %14.3f\n", n, r * 1e3, c * 1e3, c / r, c / double(n) * 1e6);
+    }
+    // The reader's buffers after the largest document, and after small ones that follow.
+    auto addressSpaceMb = [] {
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(f);
+        }
+        return double(pages) * 4096 / 1e6;
     };
-    const double r10k = ratio("10000"), r1k = ratio("1000");
-    std::printf("RESULT convert_vs_raw_10000=%.2f linearity=%.2f\n", r10k, r1k > 0 ? r10k / r1k : 0.0);
-    return 0;
+    readStatusDocument(texts[40000]);
+    const double afterLarge = addressSpaceMb();
+    const std::string small = statusText(10);
+    for (int i = 0; i < 3; ++i)
+        readStatusDocument(small);
+    std::printf("address space after 40,000 devices %.0f MB, after 3 reads of 10 devices %.0f MB\n",
+                afterLarge, addressSpaceMb());
+
+    auto ratio = [&](std::size_t n) { return median(convertTimes[n]) / median(rawTimes[n]); };
+    auto perDevice = [&](std::size_t n) { return median(convertTimes[n]) / double(n); };
+    std::printf("RESULT convert_vs_raw_10000=%.2f linearity=%.2f convert_vs_raw_40000=%.2f\n", ratio(10000),
+                perDevice(10000) / perDevice(1000), ratio(40000));
+    return sink == 0 ? 1 : 0;
 }

@@ -77,19 +77,44 @@ std::string timestamp(Rng& rng) {
     return buf;
 }
 
+// Users of the network, keyed by their numeric ID as the engine keys them.
+const std::array<std::uint64_t, 4> userIDs{6215845923112847ULL, 3811492276645128ULL, 7204117392834471ULL,
+                                           5104882039410572ULL};
+
+// A host name as people give them: mostly plain, some with blanks, '&', '_' or other scripts.
+std::string hostName(Rng& rng, std::size_t index) {
+    static const std::array<const char*, 10> names{
+        "laptop", "build-server",         "nas",     "phone",  "office-pc",
+        "db",     "Ana's MacBook & iPad", "büro-pc", "测试机", "my_host & co"};
+    const unsigned pick = rng.chance(85) ? rng.below(6) : 6 + rng.below(4);
+    return std::string(names[pick]) + "-" + std::to_string(index);
+}
+
+ojson location(Rng& rng) {
+    static const std::array<std::array<const char*, 4>, 4> places{
+        {{"Deutschland", "DE", "München", "MUC"},
+         {"日本", "JP", "東京", "TYO"},
+         {"Brasil", "BR", "São Paulo", "SAO"},
+         {"United States", "US", "New York", "NYC"}}};
+    const auto& p = places[rng.below(places.size())];
+    return ojson{{"Country", p[0]},
+                 {"CountryCode", p[1]},
+                 {"City", p[2]},
+                 {"CityCode", p[3]},
+                 {"Priority", rng.below(100)}};
+}
+
+// One device. Like a real engine, a peer leaves out the keys whose values are empty.
 ojson peer(std::size_t index, std::uint64_t seed, bool selfPeer, const std::string& selfIp4,
            const std::string& selfIp6) {
     static const std::array<const char*, 6> systems{"linux", "macOS", "windows", "iOS", "android", "freebsd"};
     static const std::array<const char*, 5> relays{"fra", "nyc", "sfo", "sin", "syd"};
-    static const std::array<const char*, 6> names{"laptop", "build-server", "nas",
-                                                  "phone",  "office-pc",    "db"};
     Rng rng{mix(seed * 1000003 + index)};
 
     const bool online = selfPeer || rng.chance(60);
     const bool direct = online && rng.chance(55);
-    const bool hasAddresses = selfPeer || !rng.chance(4);
-    const std::string host =
-        selfPeer ? "this-device" : std::string(names[rng.below(names.size())]) + "-" + std::to_string(index);
+    const unsigned addressing = selfPeer ? 0 : rng.below(100); // <3 none, <6 empty list, <26 v4 only
+    const std::string host = selfPeer ? "this-device" : hostName(rng, index);
     const std::string ip4 = selfPeer ? selfIp4 : ipv4(index + 2);
     const std::string ip6 = selfPeer ? selfIp6 : ipv6(index + 2);
 
@@ -97,23 +122,24 @@ ojson peer(std::size_t index, std::uint64_t seed, bool selfPeer, const std::stri
     p["ID"] = std::to_string(1000 + index) + "CNTRL";
     p["PublicKey"] = "nodekey:" + hex(rng, 32);
     p["HostName"] = host;
-    p["DNSName"] = host + ".corp.quorix.net.";
+    p["DNSName"] = "host-" + std::to_string(index) + ".corp.quorix.net.";
     p["OS"] = selfPeer ? "linux" : systems[rng.below(systems.size())];
-    p["UserID"] = 100 + rng.below(20);
-    if (!hasAddresses)
-        p["TailscaleIPs"] = nullptr;
-    else if (rng.chance(20))
-        p["TailscaleIPs"] = {ip4};
-    else
-        p["TailscaleIPs"] = {ip4, ip6};
-    p["Tags"] = rng.chance(30) ? ojson{"tag:server", "tag:prod"} : ojson(nullptr);
-    p["PrimaryRoutes"] =
-        rng.chance(10) ? ojson{"10.0." + std::to_string(index % 256) + ".0/24"} : ojson(nullptr);
-    p["Addrs"] = online
-                     ? ojson{"203.0.113." + std::to_string(index % 250 + 1) + ":41641", "[2001:db8::1]:41641"}
-                     : ojson(nullptr);
-    p["CurAddr"] = direct ? "203.0.113." + std::to_string(index % 250 + 1) + ":41641" : "";
+    p["UserID"] = selfPeer ? userIDs[0] : userIDs[rng.below(userIDs.size())];
+    if (addressing >= 6)
+        p["TailscaleIPs"] = addressing < 26 ? ojson{ip4} : ojson{ip4, ip6};
+    else if (addressing >= 3)
+        p["TailscaleIPs"] = ojson::array();
+    if (rng.chance(30))
+        p["Tags"] = {"tag:server", "tag:prod"};
+    if (rng.chance(10))
+        p["PrimaryRoutes"] = {"10.0." + std::to_string(index % 256) + ".0/24"};
+    if (online)
+        p["Addrs"] = {"203.0.113." + std::to_string(index % 250 + 1) + ":41641", "[2001:db8::1]:41641"};
+    if (direct)
+        p["CurAddr"] = "203.0.113." + std::to_string(index % 250 + 1) + ":41641";
     p["Relay"] = relays[rng.below(relays.size())];
+    if (rng.chance(20))
+        p["PeerRelay"] = "";
     p["RxBytes"] = online ? rng.next() % 5000000000ULL : 0;
     p["TxBytes"] = online ? rng.next() % 5000000000ULL : 0;
     p["Created"] = timestamp(rng);
@@ -121,78 +147,94 @@ ojson peer(std::size_t index, std::uint64_t seed, bool selfPeer, const std::stri
     p["LastSeen"] = timestamp(rng);
     p["LastHandshake"] = direct ? timestamp(rng) : "0001-01-01T00:00:00Z";
     p["Online"] = online;
-    p["KeepAlive"] = rng.chance(10);
+    if (rng.chance(10))
+        p["KeepAlive"] = true;
     p["ExitNode"] = false;
     p["ExitNodeOption"] = rng.chance(5);
     p["Active"] = direct;
-    if (hasAddresses)
-        p["PeerAPIURL"] = {"http://" + ip4 + ":45012", "http://[" + ip6 + "]:45012"};
-    else
-        p["PeerAPIURL"] = nullptr;
+    if (addressing >= 6) {
+        const std::string v4 = "http://" + ip4 + ":45012", v6 = "http://[" + ip6 + "]:45012";
+        // Some engines list the IPv6 address first.
+        p["PeerAPIURL"] = rng.chance(15) ? ojson{v6, v4} : ojson{v4, v6};
+    }
     p["InNetworkMap"] = true;
     p["InMagicSock"] = online;
     p["InEngine"] = online;
-    p["Capabilities"] = rng.chance(50)
-                            ? ojson{"https://quorix.net/cap/file-sharing", "https://quorix.net/cap/ssh"}
-                            : ojson(nullptr);
+    if (rng.chance(50))
+        p["Capabilities"] = {"https://quorix.net/cap/file-sharing", "https://quorix.net/cap/ssh"};
     // Keys this client does not read.
-    p["sshHostKeys"] = rng.chance(30) ? ojson{"ssh-ed25519 AAAAC3Nza" + hex(rng, 8)} : ojson(nullptr);
-    p["Location"] = nullptr;
+    if (rng.chance(30))
+        p["sshHostKeys"] = {"ssh-ed25519 AAAAC3Nza" + hex(rng, 8)};
+    if (rng.chance(25))
+        p["Location"] = location(rng);
+    if (rng.chance(10))
+        p["KeyExpiry"] = "2027-03-0" + std::to_string(1 + rng.below(9)) + "T08:15:00Z";
     return p;
+}
+
+ojson users(const std::string& loginName) {
+    ojson out = ojson::object();
+    static const std::array<const char*, 4> names{"Demo User", "Ana Müller", "李雷", "tagged-devices"};
+    for (std::size_t i = 0; i < userIDs.size(); ++i) {
+        const std::string login = i == 0 ? loginName : "user" + std::to_string(i) + "@example.com";
+        out.get_ref<ojson::object_t&>().emplace_back(std::to_string(userIDs[i]),
+                                                     ojson{{"ID", userIDs[i]},
+                                                           {"LoginName", login},
+                                                           {"DisplayName", names[i]},
+                                                           {"ProfilePicURL", ""},
+                                                           {"Roles", ojson::array()}});
+    }
+    return out;
 }
 
 } // namespace
 
 std::string statusJson(const StatusOptions& o) {
-    const bool running = o.backend == "Running";
     ojson doc;
     doc["Version"] = o.version;
     doc["TUN"] = true;
     doc["BackendState"] = o.backend;
-    doc["AuthURL"] = o.authURL;
-    doc["TailscaleIPs"] = running ? ojson{"100.64.0.1", "fd7a:115c:a1e0::1"} : ojson(nullptr);
-    ojson self = peer(0, o.seed ^ 0x5e1f, true, "100.64.0.1", "fd7a:115c:a1e0::1");
-    if (!running) {
-        self["TailscaleIPs"] = nullptr;
-        self["Online"] = false;
+    if (o.backend != "Running") {
+        // Before a login the engine knows little: a sparse self, no network, no peers.
+        doc["AuthURL"] = o.authURL;
+        doc["TailscaleIPs"] = ojson::array();
+        doc["Self"] = {
+            {"ID", ""},
+            {"PublicKey", "nodekey:0000000000000000000000000000000000000000000000000000000000000000"},
+            {"HostName", "this-device"},
+            {"DNSName", ""},
+            {"OS", "linux"},
+            {"UserID", 0},
+            {"TailscaleIPs", ojson::array()},
+            {"Online", false}};
+        doc["Health"] = {"not logged in"};
+        doc["MagicDNSSuffix"] = "";
+        doc["CurrentTailnet"] = nullptr;
+        doc["Peer"] = nullptr;
+        doc["User"] = nullptr;
+        return doc.dump(2);
     }
-    doc["Self"] = self;
-    doc["Health"] = running ? ojson(nullptr) : ojson{"not logged in"};
+    doc["AuthURL"] = "";
+    doc["TailscaleIPs"] = {"100.64.0.1", "fd7a:115c:a1e0::1"};
+    doc["Self"] = peer(0, o.seed ^ 0x5e1f, true, "100.64.0.1", "fd7a:115c:a1e0::1");
+    doc["Health"] = ojson::array();
     doc["MagicDNSSuffix"] = "corp.quorix.net";
-    doc["CurrentTailnet"] =
-        running
-            ? ojson{{"Name", o.loginName}, {"MagicDNSSuffix", "corp.quorix.net"}, {"MagicDNSEnabled", true}}
-            : ojson(nullptr);
-    doc["CertDomains"] = running ? ojson{"this-device.corp.quorix.net"} : ojson(nullptr);
-    doc["Peer"] = nullptr; // written by hand below: a large ordered object is built in one pass
-    doc["User"] = running ? ojson{{"1",
-                                   {{"ID", 1},
-                                    {"LoginName", o.loginName},
-                                    {"DisplayName", "Demo User"},
-                                    {"ProfilePicURL", ""},
-                                    {"Roles", ojson::array()}}},
-                                  {"7", {{"ID", 7}, {"LoginName", "tagged-devices"}}}}
-                          : ojson(nullptr);
-    doc["ClientVersion"] = nullptr;
-    doc["HaveNodeKey"] = running;
-
-    std::string peers = "null";
-    if (running) {
-        peers = "{";
-        for (std::size_t i = 0; i < o.peers; ++i) {
-            const ojson p = peer(i + 1, o.seed, false, {}, {});
-            if (i)
-                peers += ',';
-            peers += ojson(p["PublicKey"]).dump();
-            peers += ':';
-            peers += p.dump();
-        }
-        peers += '}';
+    doc["CurrentTailnet"] = {
+        {"Name", o.loginName}, {"MagicDNSSuffix", "corp.quorix.net"}, {"MagicDNSEnabled", true}};
+    doc["CertDomains"] = {"this-device.corp.quorix.net"};
+    // Appended, not inserted: a lookup by key would make a large network quadratic.
+    ojson peers = ojson::object();
+    auto& members = peers.get_ref<ojson::object_t&>();
+    members.reserve(o.peers);
+    for (std::size_t i = 0; i < o.peers; ++i) {
+        ojson p = peer(i + 1, o.seed, false, {}, {});
+        std::string key = p["PublicKey"].get<std::string>();
+        members.emplace_back(std::move(key), std::move(p));
     }
-    std::string text = doc.dump();
-    const std::string marker = "\"Peer\":null";
-    text.replace(text.find(marker), marker.size(), "\"Peer\":" + peers);
-    return text;
+    doc["Peer"] = std::move(peers);
+    doc["User"] = users(o.loginName);
+    doc["ClientVersion"] = {{"RunningLatest", true}};
+    return doc.dump(2);
 }
 
 StatusOptions statusOptions(const SimState& state) {
@@ -229,18 +271,24 @@ std::string prefsJson(const SimState& state) {
     doc["WantRunning"] = get("WantRunning", true);
     doc["LoggedOut"] = !loggedIn;
     doc["ShieldsUp"] = false;
-    doc["AdvertiseTags"] = get("AdvertiseTags", nullptr);
+    doc["AdvertiseTags"] = get("AdvertiseTags", ojson{"tag:ci", "tag:prod"});
     doc["Hostname"] = get("Hostname", "");
     doc["NotepadURLs"] = false;
     doc["ForceDaemon"] = false;
     doc["Egg"] = false;
-    doc["AdvertiseRoutes"] = get("AdvertiseRoutes", nullptr);
+    doc["AdvertiseRoutes"] = get("AdvertiseRoutes", ojson{"10.20.0.0/16", "fd00:1::/64"});
+    doc["AdvertiseServices"] = ojson::array();
     doc["NoSNAT"] = false;
     doc["NoStatefulFiltering"] = true;
     doc["NetfilterMode"] = 2;
+    doc["OperatorUser"] = "";
     doc["AutoUpdate"] = {{"Check", true}, {"Apply", nullptr}};
     doc["AppConnector"] = {{"Advertise", false}};
     doc["PostureChecking"] = false;
+    doc["NetfilterKind"] = "";
+    doc["DriveShares"] = {{{"Name", "Dokumente für alle"}, {"Path", "/srv/share"}, {"As", "demo"}}};
+    doc["RelayServerPort"] = nullptr;
+    doc["AllowedSuggestedExitNodes"] = nullptr;
     if (loggedIn) {
         doc["Config"] = {
             {"PrivateMachineKey", "privkey:" + std::string(64, '1')},
@@ -249,7 +297,7 @@ std::string prefsJson(const SimState& state) {
             {"Provider", ""},
             {"LoginName", state.data.value("login_name", "")},
             {"UserProfile",
-             {{"ID", 1},
+             {{"ID", userIDs[0]},
               {"LoginName", state.data.value("login_name", "")},
               {"DisplayName", "Demo User"},
               {"ProfilePicURL", ""},
@@ -257,11 +305,13 @@ std::string prefsJson(const SimState& state) {
             {"NetworkLockKey", "nlpriv:" + std::string(64, '3')},
             {"NodeID", "1000CNTRL"},
             {"DisallowedTKAStateIDs", nullptr},
+            {"AttestationKey", {{"Private", "attestkey:" + std::string(64, '4')}}},
+            {"LastLogin", "2026-12-01T09:14:27.482913004Z"},
         };
     } else {
         doc["Config"] = nullptr;
     }
-    return doc.dump();
+    return doc.dump(1, '\t');
 }
 
 } // namespace sim

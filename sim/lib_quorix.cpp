@@ -6,6 +6,7 @@
 #include "SimState.h"
 #include "core/CoreAbi.h"
 
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,6 +119,9 @@ QUORIX_EXPORT CoreResult StartPrefs(char* prefs, char* /*reserved*/) {
     CoreResult r{};
     if (injectFailure(state, "StartPrefs", slot, r))
         return r;
+    // What the client sent, exactly, for the tests to inspect.
+    std::ofstream(sim::stateDir() + "/received-prefs.json", std::ios::binary | std::ios::trunc)
+        << (prefs ? prefs : "");
     auto doc = nlohmann::json::parse(prefs ? prefs : "", nullptr, false);
     if (!doc.is_object())
         return {slot.keep("{\"error\": \"preferences are not a JSON object\"}"), 3};

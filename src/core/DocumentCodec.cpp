@@ -5,8 +5,10 @@
 #include "CoreError.h"
 #include "JsonValue.h"
 #include "PrefsDocument.h"
+#include "RawJson.h"
 #include "StatusDocument.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <simdjson.h>
@@ -52,10 +54,25 @@ void Path::fail(const char* expected) const {
                         expected);
 }
 
+// Set while the document read holds numbers that quoteBigNumbers turned into marked strings.
+thread_local bool bigNumbersQuoted = false;
+
 simdjson::dom::element parseObject(simdjson::dom::parser& parser, std::string_view json,
                                    const char* documentName) {
     element root;
-    if (auto error = parser.parse(json.data(), json.size()).get(root))
+    bigNumbersQuoted = false;
+    auto error = parser.parse(json.data(), json.size()).get(root);
+    if (error == simdjson::NUMBER_ERROR) {
+        // A number beyond 64 bits or double range: carried as its text, so that it costs the
+        // document only where a named field needs a number it cannot hold.
+        thread_local std::string quoted;
+        if (auto text = rawjson::quoteBigNumbers(json)) {
+            quoted = std::move(*text);
+            error = parser.parse(quoted.data(), quoted.size()).get(root);
+            bigNumbersQuoted = !error;
+        }
+    }
+    if (error)
         throw DocumentError(std::string(documentName) + ": not valid JSON (" +
                             simdjson::error_message(error) + ")");
     if (root.type() != element_type::OBJECT)
@@ -67,6 +84,51 @@ namespace {
 
 inline std::size_t combine(std::size_t seed, std::size_t h) {
     return seed ^ (h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+// A number too big for the reader, carried as a marked string (see parseObject).
+bool isBigNumber(std::string_view s) {
+    return bigNumbersQuoted && s.starts_with(rawjson::bigNumberMark);
+}
+
+// A string value, failing with `expected` for any other value and for a big number.
+std::string_view readString(element e, const Path& p, const char* expected) {
+    std::string_view s;
+    if (e.get_string().get(s) || isBigNumber(s))
+        p.fail(expected);
+    return s;
+}
+
+// Hashes as JsonValue's equality compares: numbers by value whatever their representation
+// (1, 1.0 and 2e0 - 1 alike), objects and arrays member by member in order.
+std::size_t hashJson(const JsonValue& v) {
+    switch (v.type()) {
+    case JsonValue::value_t::object: {
+        std::size_t h = 0x0b1ec7 + v.size();
+        for (const auto& [key, value] : v.items())
+            h = combine(combine(h, std::hash<std::string>{}(key)), hashJson(value));
+        return h;
+    }
+    case JsonValue::value_t::array: {
+        std::size_t h = 0xa77a4 + v.size();
+        for (const auto& item : v)
+            h = combine(h, hashJson(item));
+        return h;
+    }
+    case JsonValue::value_t::number_integer:
+    case JsonValue::value_t::number_unsigned:
+    case JsonValue::value_t::number_float: {
+        // Equality compares an integer with a float through double: hash the double.
+        const double d = v.get<double>();
+        return std::hash<double>{}(d == 0 ? 0.0 : d);
+    }
+    case JsonValue::value_t::string:
+        return std::hash<std::string>{}(v.get_ref<const std::string&>());
+    case JsonValue::value_t::boolean:
+        return v.get<bool>() ? 0x51ed27 : 0x2f9b3;
+    default:
+        return 0x6e11;
+    }
 }
 
 // --- values -------------------------------------------------------------------------------
@@ -95,8 +157,12 @@ JsonValue anyValue(element e) {
         return e.get_uint64().value_unsafe();
     case element_type::DOUBLE:
         return e.get_double().value_unsafe();
-    case element_type::STRING:
-        return std::string(e.get_string().value_unsafe());
+    case element_type::STRING: {
+        const std::string_view text = e.get_string().value_unsafe();
+        if (isBigNumber(text))
+            return std::string(text.substr(rawjson::bigNumberMark.size()));
+        return std::string(text);
+    }
     case element_type::BOOL:
         return e.get_bool().value_unsafe();
     case element_type::NULL_VALUE:
@@ -105,24 +171,22 @@ JsonValue anyValue(element e) {
     return nullptr;
 }
 
-template <typename R> R readRecord(element e, const Path& path);
+template <typename R> R readRecord(element e, const Path& path, std::string_view raw = {});
 template <typename R> JsonValue writeRecord(const R& r);
+template <typename R> void writeRecordText(const R& r, std::string& out);
 template <typename R> std::size_t hashRecord(const R& r);
 
-// Records by default: their own table of fields (see Fields below).
+// Records by default: their own table of fields (see Fields below). `raw` is the record's text
+// as read, where its unnamed keys are to be kept.
 template <typename T> struct Codec {
-    static T read(element e, const Path& p) { return readRecord<T>(e, p); }
+    static T readRaw(element e, std::string_view raw, const Path& p) { return readRecord<T>(e, p, raw); }
     static JsonValue write(const T& v) { return writeRecord(v); }
+    static void writeText(const T& v, std::string& out) { writeRecordText(v, out); }
     static std::size_t hash(const T& v) { return hashRecord(v); }
 };
 
 template <> struct Codec<std::string> {
-    static std::string read(element e, const Path& p) {
-        std::string_view s;
-        if (e.get_string().get(s))
-            p.fail("a string");
-        return std::string(s);
-    }
+    static std::string read(element e, const Path& p) { return std::string(readString(e, p, "a string")); }
     static JsonValue write(const std::string& v) { return v; }
     static std::size_t hash(const std::string& v) { return std::hash<std::string>{}(v); }
 };
@@ -140,6 +204,9 @@ template <> struct Codec<bool> {
 
 template <> struct Codec<int64_t> {
     static int64_t read(element e, const Path& p) {
+        std::string_view s;
+        if (!e.get_string().get(s) && isBigNumber(s))
+            p.fail("an integer within 64-bit range");
         if (e.type() != element_type::INT64)
             p.fail(e.type() == element_type::UINT64 ? "an integer within 64-bit range" : "an integer");
         return e.get_int64().value_unsafe();
@@ -153,31 +220,29 @@ template <> struct Codec<TextList> {
         simdjson::dom::array a;
         if (e.get_array().get(a))
             p.fail("a list of strings");
-        TextList out;
-        out.reserve(a.size());
+        // A first pass checks the elements and sizes the block.
+        std::size_t count = 0, chars = 0;
         for (element item : a) {
-            std::string_view s;
-            if (item.get_string().get(s))
-                p.fail("a list of strings (without null elements)");
-            out.emplace_back(s);
+            chars += readString(item, p, "a list of strings (without null elements)").size();
+            ++count;
         }
+        TextList::Builder list(count, chars);
+        for (element item : a)
+            list.add(item.get_string().value_unsafe());
+        return list.finish();
+    }
+    static JsonValue write(const TextList& v) {
+        JsonValue out = JsonValue::array();
+        for (std::string_view item : v)
+            out.push_back(std::string(item));
         return out;
     }
-    static JsonValue write(const TextList& v) { return v; }
-    static std::size_t hash(const TextList& v) {
-        std::size_t h = v.size();
-        for (const auto& s : v)
-            h = combine(h, std::hash<std::string>{}(s));
-        return h;
-    }
+    static std::size_t hash(const TextList& v) { return v.hash(); }
 };
 
 template <> struct Codec<Timestamp> {
     static Timestamp read(element e, const Path& p) {
-        std::string_view s;
-        if (e.get_string().get(s))
-            p.fail("an ISO 8601 date-time string");
-        auto t = Timestamp::parse(s);
+        auto t = Timestamp::parse(readString(e, p, "an ISO 8601 date-time string"));
         if (!t)
             p.fail("an ISO 8601 date-time");
         return *t;
@@ -189,7 +254,7 @@ template <> struct Codec<Timestamp> {
 template <> struct Codec<JsonValue> {
     static JsonValue read(element e, const Path&) { return anyValue(e); }
     static JsonValue write(const JsonValue& v) { return v; }
-    static std::size_t hash(const JsonValue& v) { return std::hash<JsonValue>{}(v); }
+    static std::size_t hash(const JsonValue& v) { return hashJson(v); }
 };
 
 template <> struct Codec<std::vector<JsonValue>> {
@@ -206,7 +271,7 @@ template <> struct Codec<std::vector<JsonValue>> {
     static std::size_t hash(const std::vector<JsonValue>& v) {
         std::size_t h = v.size();
         for (const auto& item : v)
-            h = combine(h, std::hash<JsonValue>{}(item));
+            h = combine(h, hashJson(item));
         return h;
     }
 };
@@ -216,14 +281,38 @@ template <> struct Codec<SecretText> {
     static JsonValue write(const SecretText& v) { return v.reveal(); }
 };
 
+// Kept as the engine wrote it, for writing back; only records read with their text hold one.
+template <> struct Codec<RawJson> {
+    static RawJson readRaw(element e, std::string_view raw, const Path&) {
+        return RawJson{raw.empty() ? anyValue(e).dump() : std::string(raw)};
+    }
+    static JsonValue write(const RawJson& v) { return JsonValue::parse(v.text, nullptr, false); }
+    static void writeText(const RawJson& v, std::string& out) { out += v.text; }
+};
+
 // --- records ------------------------------------------------------------------------------
 
 template <typename R> struct Field {
     std::string_view key;
-    void (*read)(R&, element, const Path&);
+    void (*read)(R&, element, std::string_view raw, const Path&);
     JsonValue (*write)(const R&);
+    void (*writeText)(const R&, std::string&);
     std::size_t (*hash)(const R&);
 };
+
+template <typename T> T readValue(element e, std::string_view raw, const Path& p) {
+    if constexpr (requires { Codec<T>::readRaw(e, raw, p); })
+        return Codec<T>::readRaw(e, raw, p);
+    else
+        return Codec<T>::read(e, p);
+}
+
+template <typename T> void writeValueText(const T& v, std::string& out) {
+    if constexpr (requires { Codec<T>::writeText(v, out); })
+        Codec<T>::writeText(v, out);
+    else
+        out += Codec<T>::write(v).dump();
+}
 
 template <typename> struct MemberOf;
 template <typename R, typename T> struct MemberOf<std::optional<T> R::*> {
@@ -234,12 +323,21 @@ template <typename R, typename T> struct MemberOf<std::optional<T> R::*> {
 template <auto Member> constexpr auto field(std::string_view key) {
     using R = typename MemberOf<decltype(Member)>::Record;
     using T = typename MemberOf<decltype(Member)>::Value;
-    Field<R> f{key, [](R& r, element e, const Path& p) { r.*Member = Codec<T>::read(e, p); },
-               [](const R& r) -> JsonValue {
-                   const auto& v = r.*Member;
-                   return v ? Codec<T>::write(*v) : JsonValue(nullptr);
-               },
-               nullptr};
+    Field<R> f{
+        key,
+        [](R& r, element e, std::string_view raw, const Path& p) { r.*Member = readValue<T>(e, raw, p); },
+        [](const R& r) -> JsonValue {
+            const auto& v = r.*Member;
+            return v ? Codec<T>::write(*v) : JsonValue(nullptr);
+        },
+        [](const R& r, std::string& out) {
+            const auto& v = r.*Member;
+            if (v)
+                writeValueText(*v, out);
+            else
+                out += "null";
+        },
+        nullptr};
     if constexpr (requires(const T& v) { Codec<T>::hash(v); })
         f.hash = [](const R& r) -> std::size_t {
             const auto& v = r.*Member;
@@ -250,9 +348,23 @@ template <auto Member> constexpr auto field(std::string_view key) {
 
 // The persisted login holds device keys: it is carried, never hashed or compared.
 template <> struct Codec<PersistInfo> {
-    static PersistInfo read(element e, const Path& p) { return readRecord<PersistInfo>(e, p); }
+    static PersistInfo readRaw(element e, std::string_view raw, const Path& p) {
+        return readRecord<PersistInfo>(e, p, raw);
+    }
     static JsonValue write(const PersistInfo& v) { return writeRecord(v); }
+    static void writeText(const PersistInfo& v, std::string& out) { writeRecordText(v, out); }
 };
+
+// Whether an object has a key twice. Engines do not write duplicates, so this is a cheap first
+// pass over the keys (their hashes sorted) rather than a set built alongside every read.
+bool hasDuplicateKeys(simdjson::dom::object obj) {
+    std::vector<std::size_t> hashes;
+    hashes.reserve(obj.size());
+    for (auto member : obj)
+        hashes.push_back(std::hash<std::string_view>{}(member.key));
+    std::sort(hashes.begin(), hashes.end());
+    return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
+}
 
 template <> struct Codec<PeerMap> {
     static PeerMap read(element e, const Path& p) {
@@ -261,10 +373,10 @@ template <> struct Codec<PeerMap> {
             p.fail("an object");
         PeerMap map;
         map.entries.reserve(obj.size());
-        std::unordered_set<std::string_view> keys;
-        keys.reserve(obj.size());
+        std::unordered_set<std::string_view> keys; // only when some hash repeats
+        const bool dedupe = getenv("QX_NODEDUP") ? false : hasDuplicateKeys(obj);
         for (auto member : obj) {
-            if (!keys.insert(member.key).second)
+            if (dedupe && !keys.insert(member.key).second)
                 continue; // the first of duplicate keys counts
             const Path child{&p, member.key, true};
             if (member.value.is_null())
@@ -400,16 +512,34 @@ template <> struct Fields<PrefsDocument> {
     };
 };
 
-template <typename R> R readRecord(element e, const Path& path) {
+// Records that keep the keys they do not name (those that go back to the engine).
+template <typename R>
+concept KeepsUnnamed = requires(R& r) {
+    r.unnamed;
+};
+
+template <typename R> R readRecord(element e, const Path& path, std::string_view raw) {
     simdjson::dom::object obj;
     if (e.get_object().get(obj))
         path.fail("an object");
     const auto& table = Fields<R>::table;
     static_assert(std::tuple_size_v<std::decay_t<decltype(table)>> <= 64);
     R r{};
+    // The members' text, in the order the parser gives them, where unnamed keys are kept.
+    std::vector<rawjson::Member> rawMembers;
+    std::unordered_set<std::string_view> unnamedSeen;
+    if constexpr (KeepsUnnamed<R>) {
+        if (!raw.empty())
+            rawMembers = rawjson::members(raw);
+        if (rawMembers.size() != obj.size())
+            rawMembers.clear();
+    }
     uint64_t seen = 0;
     std::size_t next = 0; // the engine writes keys in table order: try the expected one first
+    std::size_t index = 0;
     for (auto member : obj) {
+        const std::string_view memberRaw = rawMembers.empty() ? std::string_view() : rawMembers[index].value;
+        ++index;
         std::size_t i = next < table.size() && table[next].key == member.key ? next : table.size();
         if (i == table.size()) {
             for (std::size_t j = 0; j < table.size(); ++j)
@@ -417,8 +547,13 @@ template <typename R> R readRecord(element e, const Path& path) {
                     i = j;
                     break;
                 }
-            if (i == table.size())
-                continue; // a key the client does not know
+            if (i == table.size()) {
+                if constexpr (KeepsUnnamed<R>) {
+                    if (!rawMembers.empty() && unnamedSeen.insert(member.key).second)
+                        r.unnamed.emplace_back(std::string(member.key), RawJson{std::string(memberRaw)});
+                }
+                continue; // a key the client does not name
+            }
         }
         next = i + 1;
         if (seen & (uint64_t(1) << i))
@@ -427,7 +562,7 @@ template <typename R> R readRecord(element e, const Path& path) {
         if (member.value.is_null())
             continue;
         const Path child{&path, member.key};
-        table[i].read(r, member.value, child);
+        table[i].read(r, member.value, memberRaw, child);
     }
     return r;
 }
@@ -438,6 +573,30 @@ template <typename R> JsonValue writeRecord(const R& r) {
     for (const auto& f : Fields<R>::table)
         members.emplace_back(std::string(f.key), f.write(r));
     return out;
+}
+
+template <typename R> void writeRecordText(const R& r, std::string& out) {
+    auto key = [&out](std::string_view k) {
+        out += JsonValue(k).dump();
+        out += ':';
+    };
+    out += '{';
+    bool first = true;
+    for (const auto& f : Fields<R>::table) {
+        if (!first)
+            out += ',';
+        first = false;
+        key(f.key);
+        f.writeText(r, out);
+    }
+    if constexpr (KeepsUnnamed<R>) {
+        for (const auto& [name, value] : r.unnamed) {
+            out += ',';
+            key(name);
+            out += value.text;
+        }
+    }
+    out += '}';
 }
 
 template <typename R> std::size_t hashRecord(const R& r) {
@@ -455,11 +614,26 @@ using namespace codec;
 namespace {
 
 // Reused across reads: a fresh parser's buffers (several times the text) cost more in page
-// faults than the whole conversion of a large status. The buffers stay at the size of the
-// largest document read so far.
-simdjson::dom::parser& reusedParser() {
-    thread_local simdjson::dom::parser parser;
-    return parser;
+// faults than the whole conversion of a large status. Status and preferences have a parser each,
+// so that the small preferences read between two statuses does not shrink the status buffers.
+// Three documents in a row much smaller than the buffers (a client that left a large network)
+// give them back; a network whose size swings keeps them.
+struct ReusedParser {
+    simdjson::dom::parser parser;
+    int smallInARow = 0;
+};
+
+simdjson::dom::parser& reusedParser(std::string_view document, std::size_t size) {
+    thread_local ReusedParser status, prefs;
+    ReusedParser& reused = document == "status document" ? status : prefs;
+    constexpr std::size_t keptAnyway = std::size_t(1) << 20;
+    const bool small = reused.parser.capacity() > keptAnyway && reused.parser.capacity() > 8 * size;
+    reused.smallInARow = small ? reused.smallInARow + 1 : 0;
+    if (reused.smallInARow >= 3) {
+        reused.parser = simdjson::dom::parser{};
+        reused.smallInARow = 0;
+    }
+    return reused.parser;
 }
 
 } // namespace
@@ -474,6 +648,7 @@ bool PeerMap::operator==(const PeerMap& other) const {
         return true;
     // Same keys in another order still compare equal.
     std::unordered_map<std::string_view, const PeerStatus*> rest;
+    rest.reserve(other.entries.size() - i);
     for (std::size_t j = i; j < other.entries.size(); ++j)
         rest.emplace(other.entries[j].first, &other.entries[j].second);
     for (std::size_t j = i; j < entries.size(); ++j) {
@@ -485,13 +660,15 @@ bool PeerMap::operator==(const PeerMap& other) const {
 }
 
 StatusDocument readStatusDocument(std::string_view json) {
-    return readRecord<StatusDocument>(parseObject(reusedParser(), json, "status document"),
-                                      Path{nullptr, "status document"});
+    return readRecord<StatusDocument>(
+        parseObject(reusedParser("status document", json.size()), json, "status document"),
+        Path{nullptr, "status document"});
 }
 
 PrefsDocument readPrefsDocument(std::string_view json) {
-    return readRecord<PrefsDocument>(parseObject(reusedParser(), json, "preferences"),
-                                     Path{nullptr, "preferences"});
+    return readRecord<PrefsDocument>(
+        parseObject(reusedParser("preferences", json.size()), json, "preferences"),
+        Path{nullptr, "preferences"}, json);
 }
 
 JsonValue toJson(const StatusDocument& doc) {
@@ -500,11 +677,10 @@ JsonValue toJson(const StatusDocument& doc) {
 JsonValue toJson(const PeerStatus& peer) {
     return writeRecord(peer);
 }
-JsonValue toJson(const PrefsDocument& prefs) {
-    return writeRecord(prefs);
-}
 std::string writePrefsDocument(const PrefsDocument& prefs) {
-    return writeRecord(prefs).dump();
+    std::string out;
+    writeRecordText(prefs, out);
+    return out;
 }
 
 std::size_t hashValue(const StatusDocument& doc) {

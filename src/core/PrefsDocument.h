@@ -1,9 +1,11 @@
 #pragma once
 // The engine's preferences (the text of GetPrefs) with the persisted login. The client changes
 // CorpDNS and RouteAll and hands the whole document back with StartPrefs. Keys of the engine's
-// document that are not named here are not carried.
+// document that are not named here are carried as read and written back after the named ones,
+// so that settings of newer engines survive a switch made in the client.
 
 #include "JsonValue.h"
+#include "RawJson.h"
 #include "SecretText.h"
 #include "UserProfile.h"
 
@@ -20,6 +22,7 @@ struct PersistInfo {
     std::optional<UserProfile> userProfile;      // "UserProfile"
     std::optional<SecretText> networkLockKey;    // "NetworkLockKey"
     std::optional<std::string> nodeID;           // "NodeID"
+    UnnamedKeys unnamed;                         // may hold keys too: never shown or logged
 };
 
 struct PrefsDocument {
@@ -34,20 +37,21 @@ struct PrefsDocument {
     std::optional<bool> wantRunning;            // "WantRunning"
     std::optional<bool> loggedOut;              // "LoggedOut"
     std::optional<bool> shieldsUp;              // "ShieldsUp"
-    std::optional<JsonValue> advertiseTags;     // "AdvertiseTags", kept as read
+    std::optional<RawJson> advertiseTags;       // "AdvertiseTags", kept as read
     std::optional<std::string> hostname;        // "Hostname"
     std::optional<bool> notepadURLs;            // "NotepadURLs"
     std::optional<bool> forceDaemon;            // "ForceDaemon"
-    std::optional<JsonValue> advertiseRoutes;   // "AdvertiseRoutes", kept as read
+    std::optional<RawJson> advertiseRoutes;     // "AdvertiseRoutes", kept as read
     std::optional<bool> noSNAT;                 // "NoSNAT"
     std::optional<int64_t> netfilterMode;       // "NetfilterMode"
     std::optional<PersistInfo> config;          // "Config"
+    UnnamedKeys unnamed;
 
     // Logged out when the persisted login or its login name is absent.
     bool loggedIn() const { return config && config->loginName; }
 };
 
 PrefsDocument readPrefsDocument(std::string_view json);
-JsonValue toJson(const PrefsDocument& prefs);
-// The text handed to StartPrefs.
+// The text handed to StartPrefs: in each record the named keys in table order (absent ones as
+// null), then the unnamed keys as they were read.
 std::string writePrefsDocument(const PrefsDocument& prefs);

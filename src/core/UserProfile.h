@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JsonValue.h"
+#include "RawJson.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,8 @@ struct UserProfile {
     std::optional<std::string> displayName;      // "DisplayName"
     std::optional<std::string> profilePicURL;    // "ProfilePicURL"
     std::optional<std::vector<JsonValue>> roles; // "Roles", elements kept as read
+    // Only where the profile goes back to the engine (the persisted login); empty in a status.
+    UnnamedKeys unnamed;
 
     bool operator==(const UserProfile&) const = default;
 };

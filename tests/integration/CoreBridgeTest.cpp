@@ -9,9 +9,11 @@
 #include "core/PrefsDocument.h"
 #include "core/StatusDocument.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -68,6 +70,33 @@ private Q_SLOTS:
         const CoreReply web = CoreCalls::loginByWeb(core, {"login", "--timeout=3s"});
         QCOMPARE(web.code, 0);
         QVERIFY(QString::fromStdString(web.text).startsWith("http://127.0.0.1:"));
+    }
+
+    // The engine gets its whole preferences back: the keys the client does not name keep their
+    // values, byte for byte; only the switched key changes.
+    void prefsComeBackWhole() {
+        sim({"login"});
+        CoreBridge core(simLibrary);
+        const std::string engineText = CoreCalls::prefs(core).text;
+        PrefsDocument prefs = readPrefsDocument(engineText);
+        prefs.corpDNS = false;
+        QCOMPARE(CoreCalls::startPrefs(core, writePrefsDocument(prefs)).code, 0);
+
+        QFile file(m_state.filePath("received-prefs.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::string received = file.readAll().toStdString();
+        using ojson = nlohmann::ordered_json;
+        const ojson engine = ojson::parse(engineText), back = ojson::parse(received);
+        QCOMPARE(back.size(), engine.size());
+        QCOMPARE(back["CorpDNS"].get<bool>(), false);
+        for (const auto& [key, value] : engine.items())
+            if (key != "CorpDNS")
+                QVERIFY2(back[key] == value, key.c_str());
+        QCOMPARE(back["Config"].size(), engine["Config"].size());
+        // The engine's own layout inside an unnamed value arrives as it was written.
+        for (const char* kept : {"\"DriveShares\":[\n\t\t{\n\t\t\t\"Name\": \"Dokumente für alle\",",
+                                 "\"AttestationKey\":{\n\t\t\t\"Private\": \"attestkey:"})
+            QVERIFY2(received.find(kept) != std::string::npos, kept);
     }
 
     // This test runs from build/tests, laid out like a bundle's bin/: the default bridge finds

@@ -24,8 +24,10 @@ class SimEngineTest : public QObject {
         return f;
     }
     static QString text(const json& value) { return QString::fromStdString(value.get<std::string>()); }
-    json status() { return json::parse(fn<GetStatusFn>("GetStatus")().text); }
-    json prefs() { return json::parse(fn<GetPrefsFn>("GetPrefs")().text); }
+    std::string rawStatus() { return fn<GetStatusFn>("GetStatus")().text; }
+    std::string prefsText() { return fn<GetPrefsFn>("GetPrefs")().text; }
+    json status() { return json::parse(rawStatus()); }
+    json prefs() { return json::parse(prefsText()); }
     void sim(const QStringList& args) { QCOMPARE(runQuorixSim(args), 0); }
     int32_t loginWithKey(const std::string& key) {
         std::string args = "[up, login, --timeout=0s, --auth-key=" + key + ", --accept-dns=false]";
@@ -45,12 +47,38 @@ private Q_SLOTS:
         QCOMPARE(std::string(fn<GetVersionFn>("GetVersion")()), std::string("1.82.0-sim"));
         const json s = status();
         QCOMPARE(text(s["BackendState"]), QStringLiteral("NeedsLogin"));
-        for (const char* key : {"Version", "TUN", "AuthURL", "TailscaleIPs", "Self", "Health",
-                                "MagicDNSSuffix", "CurrentTailnet", "CertDomains", "Peer", "User"})
-            QVERIFY2(s.contains(key), key);
+        // Before a login: a few keys, a sparse self, present but empty lists.
+        QVERIFY(s["TailscaleIPs"].is_array() && s["TailscaleIPs"].empty());
+        QVERIFY(s["Self"]["TailscaleIPs"].empty());
+        QVERIFY(!s.contains("CertDomains"));
         const json p = prefs();
         QVERIFY(p["Config"].is_null());
         QVERIFY(p.contains("AppConnector")); // a key the client does not know
+
+        sim({"login"});
+        sim({"peers", "200"});
+        const json r = status();
+        for (const char* key : {"Version", "TUN", "AuthURL", "TailscaleIPs", "Self", "Health",
+                                "MagicDNSSuffix", "CurrentTailnet", "CertDomains", "Peer", "User"})
+            QVERIFY2(r.contains(key), key);
+        // Users are keyed by their numeric ID, as the devices name them.
+        const std::string selfUser = std::to_string(r["Self"]["UserID"].get<uint64_t>());
+        QVERIFY(r["User"].contains(selfUser));
+        QVERIFY(!r["User"].contains("1"));
+        QVERIFY(r["Health"].is_array() && r["Health"].empty());
+        QCOMPARE(QString::fromStdString(rawStatus().substr(0, 4)), QStringLiteral("{\n  ")); // pretty-printed
+        int located = 0, withoutCurAddr = 0, v6First = 0, odd = 0;
+        for (const auto& [key, peer] : r["Peer"].items()) {
+            located += peer.contains("Location") && peer["Location"].is_object();
+            withoutCurAddr += !peer.contains("CurAddr");
+            v6First += peer.contains("PeerAPIURL") && text(peer["PeerAPIURL"][0]).startsWith("http://[");
+            const QString host = text(peer["HostName"]);
+            odd += host.contains(' ') || host.contains('&') || host.contains(QStringLiteral("测试机"));
+        }
+        QVERIFY(located > 0 && withoutCurAddr > 0 && v6First > 0 && odd > 0);
+        const std::string rawPrefs = prefsText();
+        QVERIFY(rawPrefs.find("\n\t\"ControlURL\"") != std::string::npos); // tab-indented
+        QVERIFY(prefs()["AdvertiseRoutes"].is_array());
     }
 
     void authKeyRule_data() {
@@ -116,9 +144,9 @@ private Q_SLOTS:
         int online = 0, direct = 0, noAddress = 0, v4Only = 0;
         for (const auto& [key, peer] : s["Peer"].items()) {
             online += peer["Online"].get<bool>();
-            direct += !peer["CurAddr"].get<std::string>().empty();
-            noAddress += peer["TailscaleIPs"].is_null();
-            v4Only += peer["TailscaleIPs"].is_array() && peer["TailscaleIPs"].size() == 1;
+            direct += peer.contains("CurAddr");
+            noAddress += !peer.contains("TailscaleIPs") || peer["TailscaleIPs"].empty();
+            v4Only += peer.contains("TailscaleIPs") && peer["TailscaleIPs"].size() == 1;
         }
         QVERIFY(online > 0 && online < 5000);
         QVERIFY(direct > 0 && direct < online);

@@ -75,6 +75,41 @@ private Q_SLOTS:
         QVERIFY2(error.contains(message), qPrintable(error));
     }
 
+    // A number beyond the reader's range costs the document only where a named field needs it.
+    void bigNumbers_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("big integer, unnamed key")
+            << QByteArray(R"({"Unknown":123456789012345678901234567890,"Version":"v"})") << "";
+        QTest::newRow("float beyond range, unnamed key")
+            << QByteArray(R"({"Unknown":1e400,"Version":"v"})") << "";
+        QTest::newRow("inside a value kept as read")
+            << QByteArray(R"({"CertDomains":[-123456789012345678901234567890],"Version":"v"})") << "";
+        QTest::newRow("named integer") << QByteArray(R"({"Version":"v","Self":{"RxBytes":1e400}})")
+                                       << "Self.RxBytes: expected an integer within 64-bit range";
+        QTest::newRow("named text") << QByteArray(R"({"Version":123456789012345678901234567890})")
+                                    << "Version: expected a string";
+        QTest::newRow("list of texts")
+            << QByteArray(R"({"Version":"v","Health":[1e999]})") << "Health: expected a list of strings";
+        QTest::newRow("timestamp") << QByteArray(R"({"Version":"v","Self":{"Created":-1e999}})")
+                                   << "Self.Created: expected an ISO 8601 date-time string";
+        QTest::newRow("malformed number stays malformed")
+            << QByteArray(R"({"Unknown":1e400,"Version":01})") << "not valid JSON";
+    }
+    void bigNumbers() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, error);
+        if (error.isEmpty()) {
+            const StatusDocument s = readStatusDocument(json.toStdString());
+            QCOMPARE(s.version.value(), std::string("v"));
+            if (s.certDomains)
+                QCOMPARE(s.certDomains->dump(), std::string(R"(["-123456789012345678901234567890"])"));
+        } else {
+            const QString message = errorOf([&] { readStatusDocument(json.toStdString()); });
+            QVERIFY2(message.contains(error), qPrintable(message));
+        }
+    }
+
     void prefsConversionFailsWithoutShowingTheValue() {
         const QString error = errorOf(
             [] { readPrefsDocument(R"({"Config": {"PrivateNodeKey": ["privkey:0123456789abcdef"]}})"); });
@@ -110,7 +145,7 @@ private Q_SLOTS:
     void readsAnEngineStatus() {
         const StatusDocument s = readStatusDocument(fixture("status_running.json"));
         QCOMPARE(s.backendState.value(), std::string("Running"));
-        QCOMPARE(s.tailscaleIPs->front(), std::string("100.101.102.103"));
+        QCOMPARE(s.tailscaleIPs->front(), std::string_view("100.101.102.103"));
         QVERIFY(!s.health); // null list
         QCOMPARE(s.certDomains->dump(), std::string(R"(["work-laptop.corp.quorix.net"])"));
         QCOMPARE(s.self->hostName.value(), std::string("work-laptop"));
@@ -121,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(s.peer->entries[0].second.hostName.value(), std::string("build-server"));
         QCOMPARE(s.peer->entries[1].second.hostName.value(), std::string("phone"));
         const PeerStatus& server = s.peer->entries[0].second;
-        QCOMPARE(server.peerAPIURL->front(), std::string("http://[fd7a:115c:a1e0::1:2]:41112"));
+        QCOMPARE(server.peerAPIURL->front(), std::string_view("http://[fd7a:115c:a1e0::1:2]:41112"));
         QCOMPARE(server.rxBytes.value(), int64_t(9876543210));
         QCOMPARE(server.created->offsetMinutes(), -7 * 60);
         QCOMPARE(server.created->toString(), std::string("2023-05-10T12:34:56.123456789-07:00"));
@@ -172,6 +207,11 @@ private Q_SLOTS:
         QTest::newRow("another offset")
             << QByteArray(R"({"Self": {"Created": "2023-05-10T19:34:56Z"}})")
             << QByteArray(R"({"Self": {"Created": "2023-05-10T12:34:56-07:00"}})") << false;
+        QTest::newRow("1 and 1.0 in a kept value") << QByteArray(R"({"CertDomains": {"a": 1}})")
+                                                   << QByteArray(R"({"CertDomains": {"a": 1.0}})") << true;
+        QTest::newRow("2 and 2e0 in roles")
+            << QByteArray(R"({"User": {"1": {"Roles": [2, -0]}}})")
+            << QByteArray(R"({"User": {"1": {"Roles": [2e0, 0.0]}}})") << true;
         QTest::newRow("kept value differs")
             << QByteArray(R"({"CertDomains": ["a"]})") << QByteArray(R"({"CertDomains": "a"})") << false;
     }
@@ -215,17 +255,26 @@ private Q_SLOTS:
         prefs.corpDNS = false;
 
         const JsonValue written = JsonValue::parse(writePrefsDocument(prefs));
-        QCOMPARE(keysOf(written).size(), 19);
-        QCOMPARE(keysOf(written).last(), QStringLiteral("Config"));
-        for (const char* unknown :
-             {"InternalExitNodePrior", "RunWebClient", "Egg", "AutoUpdate", "AppConnector"})
-            QVERIFY2(!written.contains(unknown), unknown); // the engine's extra keys are not carried
-        QCOMPARE(keysOf(written["Config"]),
-                 QStringList({"PrivateMachineKey", "PrivateNodeKey", "OldPrivateNodeKey", "Provider",
-                              "LoginName", "UserProfile", "NetworkLockKey", "NodeID"}));
+        // The named keys in table order, then the engine's other keys in its order.
+        QCOMPARE(keysOf(written), QStringList({"ControlURL",       "RouteAll",
+                                               "AllowSingleHosts", "ExitNodeID",
+                                               "ExitNodeIP",       "ExitNodeAllowLANAccess",
+                                               "CorpDNS",          "RunSSH",
+                                               "WantRunning",      "LoggedOut",
+                                               "ShieldsUp",        "AdvertiseTags",
+                                               "Hostname",         "NotepadURLs",
+                                               "ForceDaemon",      "AdvertiseRoutes",
+                                               "NoSNAT",           "NetfilterMode",
+                                               "Config",           "InternalExitNodePrior",
+                                               "RunWebClient",     "Egg",
+                                               "AutoUpdate",       "AppConnector"}));
+        QCOMPARE(
+            keysOf(written["Config"]),
+            QStringList({"PrivateMachineKey", "PrivateNodeKey", "OldPrivateNodeKey", "Provider", "LoginName",
+                         "UserProfile", "NetworkLockKey", "NodeID", "DisallowedTKAStateIDs"}));
         QCOMPARE(keysOf(written["Config"]["UserProfile"]).size(), 5);
         QVERIFY(written["CorpDNS"] == false);
-        // Every other named key keeps the engine's value, keys of the device included.
+        // Every other key keeps the engine's value, keys of the device included.
         for (const auto& [key, value] : written.items()) {
             if (key != "CorpDNS" && key != "Config")
                 QVERIFY2(value == engine[key], key.c_str());
@@ -233,6 +282,22 @@ private Q_SLOTS:
         for (const auto& [key, value] : written["Config"].items())
             QVERIFY2(value == engine["Config"][key], key.c_str());
         QCOMPARE(written["AdvertiseRoutes"].dump(), engine["AdvertiseRoutes"].dump());
+    }
+
+    // Keys the client does not name go back to the engine with exactly the text it wrote, at
+    // every level that is written back; a changed switch changes that key alone.
+    void unnamedPrefsKeysComeBackByteEqual() {
+        PrefsDocument prefs = readPrefsDocument(fixture("prefs_unnamed.json"));
+        prefs.corpDNS = false;
+        const std::string written = writePrefsDocument(prefs);
+        QCOMPARE(QString::fromStdString(written),
+                 QString::fromStdString(fixture("prefs_unnamed.written.json")));
+        // Switching back changes that one key alone.
+        prefs.corpDNS = true;
+        QString again = QString::fromStdString(writePrefsDocument(prefs));
+        QCOMPARE(again.replace("\"CorpDNS\":true,", "\"CorpDNS\":false,"), QString::fromStdString(written));
+        // Written and read again, nothing changes.
+        QCOMPARE(writePrefsDocument(readPrefsDocument(written)), written);
     }
 
     void prefsWithoutLoginNameCountAsLoggedOut() {
