@@ -1,19 +1,29 @@
-// Process entry: a tray application with no window and no task-bar entry.
+// Process entry and composition root: the only place that builds the real facilities.
 
+#include "ServiceRegistry.h"
+#include "StartUp.h"
+#include "core/BuildSettings.h"
 #include "core/Logging.h"
 #include "desktop/ProcessExit.h"
+#include "desktop/qt/AppcastUpdater.h"
+#include "desktop/qt/FileLaunchAtLogin.h"
 #include "desktop/qt/LinuxElevation.h"
+#include "desktop/qt/LinuxNotifications.h"
 #include "desktop/qt/MacElevation.h"
 #include "desktop/qt/QtConsentPrompt.h"
+#include "desktop/qt/QtDesktopServices.h"
 #include "desktop/qt/QtProcessExit.h"
 #include "desktop/qt/QtProcessRunner.h"
 #include "desktop/qt/QtTimers.h"
+#include "desktop/qt/QtTray.h"
+#include "desktop/qt/QtWindow.h"
+#include "desktop/qt/QtWindowAppearance.h"
+#include "desktop/qt/SettingsStore.h"
+#include "desktop/qt/TrayMessageNotifications.h"
 #include "service/CommandRunner.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QSysInfo>
-#include <QSystemTrayIcon>
+#include <QQuickWindow>
 #include <QTimer>
 #include <cstdio>
 
@@ -30,21 +40,43 @@ struct Client {
     QtTimers timers;
     QtProcessExit exit;
     CommandRunner commands{processes, elevation, timers, exit};
-    QSystemTrayIcon tray;
+    ServiceRegistry registry;
+    QtTray tray;
+    // The window and its views are made the first time a view is shown.
+    QtWindow window{[] { return std::make_unique<QQuickWindow>(); }};
+    QtWindowAppearance appearance{window};
+#ifdef __APPLE__
+    TrayMessageNotifications notifications{tray.icon()};
+    MacLaunchAgent launchAtLogin;
+#else
+    LinuxNotifications notifications;
+    LinuxAutostart launchAtLogin;
+#endif
+    QtAppInfo appInfo;
+    QtUrlOpener urlOpener;
+    QtClipboard clipboard;
+    AppcastUpdater updater{{QUrl(QStringLiteral(QUORIX_UPDATE_FEED_URL)), QStringLiteral(QUORIX_VERSION)},
+                           notifications,
+                           urlOpener};
 };
 
-QCoro::Task<> startUp(Client& client) {
+QCoro::Task<> run(Client& client) {
     try {
-#ifdef __APPLE__
-        qCDebug(lcApp, "Logger is Started at macos");
-#else
-        qCDebug(lcApp, "Logger is Started at %s", qUtf8Printable(QSysInfo::kernelType()));
-#endif
-        const bool ready = co_await client.commands.checkDaemon();
-        client.commands.setServiceReady(ready);
-        client.tray.setIcon(QIcon(QStringLiteral(":/images/tray_icon_blue.png")));
-        client.tray.setToolTip(QStringLiteral("Quorix"));
-        client.tray.show();
+        StartUpFacilities f{client.registry,
+                            [] { SettingsStore::initialise(); },
+                            [] { return std::make_shared<SettingsStore>(); },
+                            client.commands,
+                            client.window,
+                            client.appearance,
+                            client.tray,
+                            client.notifications,
+                            client.launchAtLogin,
+                            client.appInfo,
+                            client.updater,
+                            QCoreApplication::applicationFilePath(),
+                            QUrl(QStringLiteral(QUORIX_UPDATE_FEED_URL)),
+                            [] {}};
+        co_await startUp(std::move(f));
     } catch (const ExitRequested&) {
         // The exit facility has been told already.
     } catch (const std::exception& e) {
@@ -57,12 +89,14 @@ QCoro::Task<> startUp(Client& client) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Quorix");
+    QApplication::setApplicationName(QStringLiteral("Quorix"));
+    QApplication::setOrganizationName(QStringLiteral("Quorix"));
+    QApplication::setOrganizationDomain(QStringLiteral("quorix.net"));
     QApplication::setApplicationVersion(QStringLiteral(QUORIX_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
     Client client;
     // Start-up runs from the event loop: an exit requested before exec() would be lost.
-    QTimer::singleShot(0, &app, [&client] { startUp(client); });
+    QTimer::singleShot(0, &app, [&client] { run(client); });
     return QApplication::exec();
 }

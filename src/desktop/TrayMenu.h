@@ -1,0 +1,34 @@
+#pragma once
+// The tray menu as the controller builds it and the tray facility shows it.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct TrayMenuItem;
+
+// Items are shared: the controller keeps some of them in its own fields and changes them in
+// place; the change reaches the tray with the next hand-over of the whole menu.
+using TrayMenuItemPtr = std::shared_ptr<TrayMenuItem>;
+using TrayMenu = std::vector<TrayMenuItemPtr>;
+
+struct TrayMenuItem {
+    int id = 0;                  // unique per item made; clicks are reported by it
+    QString key;                 // the controller's name for the item; null: none
+    QString type;                // "normal", "separator", "submenu" or "checkbox"
+    QString label;               // null: shown empty
+    QString toolTip;             // null: none
+    std::optional<bool> checked; // check mark of a "checkbox" item
+    bool disabled = false;       // greyed out, cannot be clicked
+    std::optional<TrayMenu> submenu;
+    // Run by the tray facility before the controller's dispatch, with the item.
+    std::function<void(TrayMenuItem&)> clickAction;
+
+    // A fresh id for every item made in the process.
+    static int nextId() {
+        static int id = 0;
+        return ++id;
+    }
+};

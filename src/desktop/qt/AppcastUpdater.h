@@ -1,0 +1,50 @@
+#pragma once
+
+#include "desktop/Updater.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QTimer>
+
+class Notifications;
+class UrlOpener;
+
+// A portable appcast updater: it reads the feed over https, compares the newest item's version
+// with the client's own and, when that is newer, tells the user with a notification whose
+// action opens the item's download page. It never downloads or runs anything itself. Every
+// failure (unreachable, not https, oversized, malformed) is a debug line and nothing else.
+class AppcastUpdater : public QObject, public Updater {
+    Q_OBJECT
+public:
+    struct Settings {
+        QUrl feed;                                                  // used until setFeedUrl
+        QString currentVersion;                                     // the client's own version
+        QString lastCheckKey = QStringLiteral("updater/lastCheck"); // in QSettings
+        std::chrono::milliseconds timeout{15000};
+        qint64 maxFeedBytes = 1024 * 1024;
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    };
+    AppcastUpdater(Settings settings, Notifications& notifications, UrlOpener& opener);
+
+    QCoro::Task<> checkForUpdates(bool inBackground) override;
+    QCoro::Task<> setScheduledCheckInterval(std::chrono::seconds interval) override;
+    QCoro::Task<> setFeedUrl(QUrl feed) override;
+
+    // The check itself, awaitable: the newer version announced, or an empty text.
+    QCoro::Task<QString> check();
+
+Q_SIGNALS:
+    void checkFinished(const QString& newerVersion);
+
+private:
+    QCoro::Task<QByteArray> fetch(QUrl url);
+    bool dueForCheck() const;
+
+    Settings m_settings;
+    Notifications& m_notifications;
+    UrlOpener& m_opener;
+    QNetworkAccessManager m_network;
+    QTimer m_schedule;
+    std::chrono::seconds m_interval{0};
+};

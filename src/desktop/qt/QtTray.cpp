@@ -1,0 +1,202 @@
+#include "QtTray.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QIcon>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QSet>
+#include <unordered_map>
+
+namespace {
+
+// Long menus scroll in one column instead of spreading into columns wider than the screen.
+class ScrollingMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QString resourceOf(const QString& assetPath) {
+    return QStringLiteral(":/") + assetPath;
+}
+
+} // namespace
+
+// The actions of one QMenu by identity, and the QMenus of its submenu items.
+struct QtTray::Binding {
+    QMenu* menu = nullptr;
+    QHash<QString, QAction*> actions;
+    std::unordered_map<QString, std::unique_ptr<Binding>> submenus;
+};
+
+QtTray::QtTray(bool menuOverDBus)
+    : m_menuOverDBus(menuOverDBus), m_style(std::make_unique<ScrollingMenuStyle>()),
+      m_menu(std::make_unique<QMenu>()), m_root(std::make_unique<Binding>()) {
+    m_root->menu = m_menu.get();
+    m_menu->setStyle(m_style.get());
+    m_menu->setToolTipsVisible(true);
+    m_icon.setContextMenu(m_menu.get());
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &QtTray::menuAboutToShow);
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // A right click (Context) opens the menu by itself: that press is handled where the
+        // menu is about to show.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+            if (iconPressed)
+                iconPressed();
+        }
+    });
+}
+
+QtTray::~QtTray() {
+    m_icon.setContextMenu(nullptr);
+}
+
+bool QtTray::dbusMenuInUse() {
+#ifdef __APPLE__
+    return false;
+#else
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcher))
+        return false;
+    QDBusInterface iface(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+    return iface.property("IsStatusNotifierHostRegistered").toBool();
+#endif
+}
+
+QString QtTray::actionText(const QString& label, bool menuOverDBus) {
+    QString text = label;
+    text.replace('&', QStringLiteral("&&"));
+    if (menuOverDBus)
+        text.replace('_', QStringLiteral("__"));
+    return text;
+}
+
+void QtTray::setIcon(const QString& assetPath) {
+    m_icon.setIcon(QIcon(resourceOf(assetPath)));
+    m_icon.show();
+}
+
+void QtTray::setToolTip(const QString& text) {
+    m_icon.setToolTip(text);
+}
+
+void QtTray::setContextMenu(const TrayMenu& menu) {
+    m_current = menu;
+    m_items.clear();
+    sync(*m_root, m_current);
+}
+
+void QtTray::sync(Binding& binding, const TrayMenu& items) {
+    QList<QAction*> wanted;
+    wanted.reserve(qsizetype(items.size()));
+    int separators = 0;
+    for (const TrayMenuItemPtr& item : items) {
+        const bool separator = item->type == QLatin1String("separator");
+        const QString identity = separator            ? QStringLiteral("\x1fseparator %1").arg(separators++)
+                                 : item->key.isNull() ? QStringLiteral("\x1fid %1").arg(item->id)
+                                                      : item->key;
+        QAction*& action = binding.actions[identity];
+        if (!action) {
+            action = new QAction(binding.menu);
+            action->setSeparator(separator);
+            connect(action, &QAction::triggered, this, [this, action] { triggered(action); });
+        }
+        m_items.insert(action, item);
+        if (!separator) {
+            action->setText(actionText(item->label, m_menuOverDBus));
+            action->setToolTip(item->toolTip);
+            const bool checkable = item->type == QLatin1String("checkbox");
+            action->setCheckable(checkable);
+            action->setChecked(checkable && item->checked.value_or(false));
+            action->setEnabled(!item->disabled);
+        }
+        if (item->submenu) {
+            std::unique_ptr<Binding>& child = binding.submenus[identity];
+            if (!child) {
+                child = std::make_unique<Binding>();
+                child->menu = new QMenu(binding.menu);
+                child->menu->setStyle(m_style.get());
+                child->menu->setToolTipsVisible(true);
+                action->setMenu(child->menu);
+            }
+            child->menu->setTitle(action->text());
+            sync(*child, *item->submenu);
+        }
+        wanted << action;
+    }
+
+    // Vanished items: their actions (and submenus) go.
+    QSet<QAction*> keep(wanted.begin(), wanted.end());
+    for (auto it = binding.actions.begin(); it != binding.actions.end();) {
+        if (keep.contains(it.value())) {
+            ++it;
+            continue;
+        }
+        QAction* gone = it.value();
+        binding.menu->removeAction(gone);
+        if (auto sub = binding.submenus.find(it.key()); sub != binding.submenus.end()) {
+            delete sub->second->menu;
+            binding.submenus.erase(sub);
+        }
+        delete gone;
+        it = binding.actions.erase(it);
+    }
+
+    // Order: move only what is out of place.
+    QList<QAction*> shown = binding.menu->actions();
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (i < shown.size() && shown[i] == wanted[i])
+            continue;
+        QAction* before = i < shown.size() ? shown[i] : nullptr;
+        binding.menu->insertAction(before, wanted[i]);
+        shown.removeOne(wanted[i]);
+        shown.insert(i, wanted[i]);
+    }
+}
+
+void QtTray::triggered(QAction* action) {
+    const TrayMenuItemPtr item = m_items.value(action);
+    if (!item)
+        return;
+    const std::optional<bool> checkedBefore = item->checked;
+    if (item->clickAction)
+        item->clickAction(*item);
+    if (itemClicked)
+        itemClicked(*item);
+    if (item->checked != checkedBefore)
+        setContextMenu(m_current);
+    else if (action->isCheckable())
+        action->setChecked(item->checked.value_or(false)); // the model, not Qt's toggle, decides
+}
+
+void QtTray::menuAboutToShow() {
+    if (m_poppingUp)
+        return;
+    // Opened by the platform (a right click on an XEmbed tray, a StatusNotifierItem host over
+    // DBusMenu): that is a press of the icon, answered before the menu shows.
+    m_menuOpening = true;
+    if (iconPressed)
+        iconPressed();
+    m_menuOpening = false;
+}
+
+void QtTray::popUpContextMenu() {
+    if (m_menuOpening)
+        return; // already opening
+    m_poppingUp = true;
+    m_menu->popup(QCursor::pos());
+    m_poppingUp = false;
+}
+
+void QtTray::remove() {
+    m_icon.hide();
+}

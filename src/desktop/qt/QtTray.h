@@ -1,0 +1,57 @@
+#pragma once
+
+#include "desktop/Tray.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QStyle;
+
+// QSystemTrayIcon with one QMenu for the life of the process. Each hand-over of the menu model
+// changes that menu in place: actions are kept by the item's identity (its key; the n-th
+// separator of its menu), only what changed is set, actions of vanished items are deleted.
+// (Qt's DBusMenu export, the StatusNotifierItem path, neither announces a replaced menu nor
+// reuses the 16-bit ids of deleted items.)
+class QtTray : public QObject, public Tray {
+    Q_OBJECT
+public:
+    // menuOverDBus: Qt exports the menu over DBusMenu (StatusNotifierItem), where '_' is a
+    // mnemonic marker too; see dbusMenuInUse().
+    explicit QtTray(bool menuOverDBus = dbusMenuInUse());
+    ~QtTray() override;
+
+    void setIcon(const QString& assetPath) override;
+    void setToolTip(const QString& text) override;
+    void setContextMenu(const TrayMenu& menu) override;
+    void popUpContextMenu() override;
+    void remove() override;
+
+    // Whether Qt will use a StatusNotifierItem: a watcher with a registered host is on the
+    // session bus (Qt decides the same way when the icon is made).
+    static bool dbusMenuInUse();
+    // The text an action gets so that the label shows exactly as written.
+    static QString actionText(const QString& label, bool menuOverDBus);
+
+    QMenu& menu() { return *m_menu; }
+    QSystemTrayIcon& icon() { return m_icon; }
+
+private:
+    struct Binding;
+    void sync(Binding& binding, const TrayMenu& items);
+    void triggered(QAction* action);
+    void menuAboutToShow();
+
+    bool m_menuOverDBus;
+    QSystemTrayIcon m_icon;
+    std::unique_ptr<QStyle> m_style;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<Binding> m_root;
+    TrayMenu m_current;
+    QHash<QAction*, TrayMenuItemPtr> m_items; // the item each action shows now
+    bool m_poppingUp = false;
+    bool m_menuOpening = false;
+};

@@ -1,0 +1,118 @@
+#include "QtWindow.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QWindow>
+
+QtWindow::QtWindow(Factory factory) : m_factory(std::move(factory)) {}
+
+QtWindow::~QtWindow() = default;
+
+QWindow& QtWindow::window() {
+    if (!m_window) {
+        m_window = m_factory();
+        m_window->installEventFilter(this);
+        applyFlags();
+    }
+    return *m_window;
+}
+
+void QtWindow::applyFlags() {
+    if (!m_window)
+        return;
+    // A tool window has no task-bar entry; the window is never shown before a view asks.
+    Qt::WindowFlags flags = Qt::Window;
+    if (m_skipTaskbar)
+        flags = Qt::Tool;
+    if (m_alwaysOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    if (m_window->flags() != flags)
+        m_window->setFlags(flags);
+}
+
+QCoro::Task<> QtWindow::ensureInitialised() {
+    co_return; // made on first use
+}
+
+QCoro::Task<> QtWindow::setSkipTaskbar(bool skip) {
+    m_skipTaskbar = skip;
+    applyFlags();
+    co_return;
+}
+
+QCoro::Task<> QtWindow::setPreventClose(bool prevent) {
+    m_preventClose = prevent;
+    co_return;
+}
+
+QCoro::Task<> QtWindow::readyToShow(WindowOptions options) {
+    QWindow& w = window();
+    if (w.windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))
+        w.setWindowStates(Qt::WindowNoState);
+    w.resize(options.size);
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (options.centreUnderPointer && screen) {
+        const QRect area = screen->availableGeometry();
+        w.setScreen(screen);
+        w.setPosition(area.center() - QPoint(options.size.width() / 2, options.size.height() / 2));
+    }
+    w.setMinimumSize(options.minimumSize);
+    w.setMaximumSize(options.maximumSize);
+    m_alwaysOnTop = options.alwaysOnTop;
+    m_skipTaskbar = options.skipTaskbar;
+    applyFlags();
+    setBackground(options.backgroundArgb);
+    w.setTitle(options.title);
+    co_return;
+}
+
+void QtWindow::setBackground(quint32 argb) {
+    if (auto* quick = qobject_cast<QQuickWindow*>(m_window.get()))
+        quick->setColor(QColor::fromRgba(argb));
+}
+
+bool QtWindow::isMinimised() const {
+    return m_window && (m_window->windowStates() & Qt::WindowMinimized);
+}
+
+QCoro::Task<> QtWindow::restore() {
+    if (m_window)
+        m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    co_return;
+}
+
+QCoro::Task<> QtWindow::show() {
+    window().show();
+    co_return;
+}
+
+QCoro::Task<> QtWindow::focus() {
+    window().raise();
+    window().requestActivate();
+    co_return;
+}
+
+void QtWindow::hide() {
+    if (m_window)
+        m_window->hide();
+}
+
+bool QtWindow::isVisible() const {
+    return m_window && m_window->isVisible();
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window.get() && event->type() == QEvent::Close && m_preventClose) {
+        event->ignore();
+        if (closeRequested)
+            closeRequested();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
