@@ -1,0 +1,247 @@
+#pragma once
+// Recording fakes of the desktop facilities. Each writes what it was asked into a journal
+// shared by all of them, so that a test sees the order across facilities.
+
+#include "desktop/AppInfo.h"
+#include "desktop/Clipboard.h"
+#include "desktop/LaunchAtLogin.h"
+#include "desktop/Notifications.h"
+#include "desktop/Settings.h"
+#include "desktop/Tray.h"
+#include "desktop/Updater.h"
+#include "desktop/UrlOpener.h"
+#include "desktop/Window.h"
+#include "desktop/WindowAppearance.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+struct Journal {
+    QStringList lines;
+    void operator()(const QString& line) { lines << line; }
+};
+
+class FakeTray : public Tray {
+public:
+    explicit FakeTray(Journal& j) : journal(j) {}
+    Journal& journal;
+    QString icon, toolTip;
+    TrayMenu menu;
+    int handOvers = 0, popUps = 0;
+    bool removed = false;
+    void setIcon(const QString& path) override {
+        icon = path;
+        journal("tray.setIcon " + path);
+    }
+    void setToolTip(const QString& text) override {
+        toolTip = text;
+        journal("tray.setToolTip " + text);
+    }
+    void setContextMenu(const TrayMenu& m) override {
+        menu = m;
+        ++handOvers;
+        journal("tray.setContextMenu");
+    }
+    void popUpContextMenu() override {
+        ++popUps;
+        journal("tray.popUp");
+    }
+    void remove() override {
+        removed = true;
+        journal("tray.remove");
+    }
+    // What the real tray does on a click: the click action, the dispatch, a new hand-over when
+    // the check mark changed.
+    void click(TrayMenuItem& item) {
+        const auto before = item.checked;
+        if (item.clickAction)
+            item.clickAction(item);
+        if (itemClicked)
+            itemClicked(item);
+        if (item.checked != before)
+            setContextMenu(menu);
+    }
+};
+
+class FakeWindow : public Window {
+public:
+    explicit FakeWindow(Journal& j) : journal(j) {}
+    Journal& journal;
+    bool visible = false, minimised = false, preventClose = false;
+    WindowOptions lastOptions;
+    QCoro::Task<> ensureInitialised() override {
+        journal("window.ensureInitialised");
+        co_return;
+    }
+    QCoro::Task<> setSkipTaskbar(bool skip) override {
+        journal(QStringLiteral("window.setSkipTaskbar %1").arg(skip));
+        co_return;
+    }
+    QCoro::Task<> setPreventClose(bool prevent) override {
+        preventClose = prevent;
+        journal(QStringLiteral("window.setPreventClose %1").arg(prevent));
+        co_return;
+    }
+    QCoro::Task<> readyToShow(WindowOptions options) override {
+        lastOptions = options;
+        journal("window.readyToShow");
+        co_return;
+    }
+    bool isMinimised() const override { return minimised; }
+    QCoro::Task<> restore() override {
+        minimised = false;
+        journal("window.restore");
+        co_return;
+    }
+    QCoro::Task<> show() override {
+        visible = true;
+        journal("window.show");
+        co_return;
+    }
+    QCoro::Task<> focus() override {
+        journal("window.focus");
+        co_return;
+    }
+    void hide() override {
+        visible = false;
+        journal("window.hide");
+    }
+    bool isVisible() const override { return visible; }
+};
+
+class FakeAppearance : public WindowAppearance {
+public:
+    explicit FakeAppearance(Journal& j) : journal(j) {}
+    Journal& journal;
+    QCoro::Task<> initialise(bool enabled) override {
+        journal(QStringLiteral("appearance.initialise %1").arg(enabled));
+        co_return;
+    }
+    QCoro::Task<> setEffect(QString effect) override {
+        journal("appearance.setEffect " + effect);
+        co_return;
+    }
+    QCoro::Task<> makeTitleBarTransparent() override {
+        journal("appearance.makeTitleBarTransparent");
+        co_return;
+    }
+    QCoro::Task<> enableFullSizeContentView() override {
+        journal("appearance.enableFullSizeContentView");
+        co_return;
+    }
+};
+
+class FakeNotifications : public Notifications {
+public:
+    explicit FakeNotifications(Journal& j) : journal(j) {}
+    Journal& journal;
+    QList<Notification> shown;
+    QStringList titles() const {
+        QStringList t;
+        for (const auto& n : shown)
+            t << n.title;
+        return t;
+    }
+    void setUp(const QString& name) override { journal("notifications.setUp " + name); }
+    void show(Notification n) override {
+        journal("notifications.show " + n.title);
+        shown << std::move(n);
+    }
+};
+
+class FakeLaunchAtLogin : public LaunchAtLogin {
+public:
+    explicit FakeLaunchAtLogin(Journal& j) : journal(j) {}
+    Journal& journal;
+    bool enabled = false;
+    bool answer = true; // what enable/disable answer
+    bool fail = false;  // enable/disable/isEnabled raise
+    QString name, executable;
+    void setUp(const QString& n, const QString& exe, const QStringList& args) override {
+        name = n;
+        executable = exe;
+        journal("launchAtLogin.setUp " + n + " " + exe + " " + args.join(' '));
+    }
+    QCoro::Task<bool> isEnabled() override {
+        if (fail)
+            throw std::runtime_error("launch at login query failed");
+        co_return enabled;
+    }
+    QCoro::Task<bool> enable() override {
+        journal("launchAtLogin.enable");
+        if (fail)
+            throw std::runtime_error("cannot write");
+        if (answer)
+            enabled = true;
+        co_return answer;
+    }
+    QCoro::Task<bool> disable() override {
+        journal("launchAtLogin.disable");
+        if (fail)
+            throw std::runtime_error("cannot remove");
+        if (answer)
+            enabled = false;
+        co_return answer;
+    }
+};
+
+class FakeAppInfo : public AppInfo {
+public:
+    AppInformation info{"Quorix", "net.quorix", "1.0.15", "15", ""};
+    AppInformation information() override { return info; }
+};
+
+class FakeUpdater : public Updater {
+public:
+    explicit FakeUpdater(Journal& j) : journal(j) {}
+    Journal& journal;
+    bool fail = false;
+    QCoro::Task<> checkForUpdates(bool background) override {
+        journal(QStringLiteral("updater.checkForUpdates %1").arg(background));
+        if (fail)
+            throw std::runtime_error("updater failed");
+        co_return;
+    }
+    QCoro::Task<> setScheduledCheckInterval(std::chrono::seconds s) override {
+        journal(QStringLiteral("updater.setScheduledCheckInterval %1").arg(s.count()));
+        co_return;
+    }
+    QCoro::Task<> setFeedUrl(QUrl feed) override {
+        journal("updater.setFeedUrl " + feed.toString());
+        co_return;
+    }
+};
+
+// One process-wide value, as the real stores are.
+class FakeSettings : public Settings {
+public:
+    explicit FakeSettings(Journal& j) : journal(j) {}
+    Journal& journal;
+    std::optional<QString> value;
+    bool fail = false;
+    std::optional<QString> autoUpdate() override { return value; }
+    QCoro::Task<> setAutoUpdate(QString v) override {
+        journal("settings.setAutoUpdate " + v);
+        if (fail)
+            throw std::runtime_error("cannot write the setting");
+        value = v;
+        co_return;
+    }
+};
+
+class FakeUrlOpener : public UrlOpener {
+public:
+    QList<QUrl> opened;
+    bool open(const QUrl& url) override {
+        if (!isWebUrl(url))
+            return false;
+        opened << url;
+        return true;
+    }
+};
+
+class FakeClipboard : public Clipboard {
+public:
+    QString text;
+    void setText(const QString& t) override { text = t; }
+};

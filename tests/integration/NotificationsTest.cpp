@@ -1,0 +1,77 @@
+// Notifications over a private session bus, to the recording notification server of the
+// end-to-end tests; and a bus without any notification service.
+
+#include "desktop/qt/LinuxNotifications.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class NotificationsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QProcess bus, server;
+    QString log;
+
+    QList<QJsonObject> recorded() {
+        QList<QJsonObject> out;
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (!line.isEmpty())
+                    out << QJsonDocument::fromJson(line).object();
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        // A private bus; the session bus connection is made on first use, after this.
+        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(bus.waitForReadyRead(5000));
+        const QByteArray address = bus.readLine().trimmed();
+        QVERIFY(!address.isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        log = dir.filePath("notifications.jsonl");
+    }
+    void cleanupTestCase() {
+        server.kill();
+        server.waitForFinished();
+        bus.kill();
+        bus.waitForFinished();
+    }
+
+    void withoutAServiceNothingBreaks() {
+        LinuxNotifications notifications;
+        notifications.setUp("Quorix");
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^notification not shown: "));
+        notifications.show({"id-0", "已禁用DNS", {}, {}, false, {}, {}});
+        QTest::qWait(300);
+    }
+
+    void eachNotificationIsANewOne() {
+        server.start(QStringLiteral(QUORIX_BUILD_DIR "/tests/fake_notification_server"), {log});
+        QTRY_VERIFY(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered("org.freedesktop.Notifications"));
+        LinuxNotifications notifications;
+        notifications.setUp("Quorix");
+        notifications.show({"id-1", "已禁用DNS", {}, {}, false, {}, {}});
+        notifications.show({"id-2", "已禁用DNS", {}, {}, false, {}, {}});
+        notifications.show({"id-3", "Quorix 2.0 可以下载了", {}, {}, false, {{"default", "下载"}}, {}});
+        QTRY_COMPARE(recorded().size(), 3);
+        const QList<QJsonObject> r = recorded();
+        QCOMPARE(r[0]["app_name"].toString(), QStringLiteral("Quorix"));
+        QCOMPARE(r[0]["summary"].toString(), QStringLiteral("已禁用DNS"));
+        QCOMPARE(r[0]["body"].toString(), QString());
+        QVERIFY(r[0]["id"].toInt() != r[1]["id"].toInt()); // not replaced
+        QCOMPARE(r[2]["actions"].toVariant().toStringList(), QStringList({"default", "下载"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(NotificationsTest)
+#include "NotificationsTest.moc"

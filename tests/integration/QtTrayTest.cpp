@@ -1,0 +1,159 @@
+// The tray's one long-lived menu, changed in place by each hand-over of the model (offscreen:
+// the menu is real, the icon is not shown).
+
+#include "desktop/qt/QtTray.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool disabled = false) {
+    auto i = std::make_shared<TrayMenuItem>();
+    i->id = TrayMenuItem::nextId();
+    i->key = key;
+    i->type = type;
+    i->label = label;
+    i->disabled = disabled;
+    return i;
+}
+
+TrayMenuItemPtr separator() {
+    return item({}, "separator", {}, true);
+}
+
+TrayMenuItemPtr device(const QString& key, const QString& label, bool online) {
+    auto d = item(key, "checkbox", label, !online);
+    d->toolTip = label;
+    d->checked = online;
+    return d;
+}
+
+QStringList texts(const QMenu& menu) {
+    QStringList out;
+    for (QAction* a : menu.actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+} // namespace
+
+class QtTrayTest : public QObject {
+    Q_OBJECT
+
+    TrayMenu devicesMenu(int count, const QString& suffix = {}) {
+        TrayMenu devices;
+        for (int i = 0; i < count; ++i)
+            devices.push_back(device(QStringLiteral("nodekey:%1").arg(i),
+                                     QStringLiteral("host-%1%2").arg(i).arg(suffix), i % 2 == 0));
+        auto machines = item("machines", "submenu", "我的设备");
+        machines->submenu = devices;
+        return {item("account", "normal", "设备在线"), separator(), machines, separator(),
+                item("exit", "normal", "退出")};
+    }
+
+private Q_SLOTS:
+    void labelsShowAsWritten_data() {
+        QTest::addColumn<bool>("overDBus");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("XEmbed") << false << "my_host && co";
+        QTest::newRow("DBusMenu") << true << "my__host && co";
+    }
+    void labelsShowAsWritten() {
+        QFETCH(bool, overDBus);
+        QFETCH(QString, text);
+        QtTray tray(overDBus);
+        tray.setContextMenu({device("k", "my_host & co", true)});
+        QCOMPARE(tray.menu().actions().at(0)->text(), text);
+        QCOMPARE(tray.menu().actions().at(0)->toolTip(), QStringLiteral("my_host & co"));
+    }
+
+    void handOversChangeTheMenuInPlace() {
+        QtTray tray(false);
+        tray.setContextMenu(devicesMenu(3));
+        QMenu* devices = tray.menu().actions().at(2)->menu();
+        QVERIFY(devices);
+        QCOMPARE(texts(tray.menu()), QStringList({"设备在线", "-", "我的设备", "-", "退出"}));
+        QCOMPARE(texts(*devices), QStringList({"host-0", "host-1", "host-2"}));
+        QVERIFY(devices->actions().at(0)->isChecked() && devices->actions().at(0)->isEnabled());
+        QVERIFY(!devices->actions().at(1)->isChecked() && !devices->actions().at(1)->isEnabled());
+        const QList<QAction*> before = devices->actions();
+        const QPointer<QAction> gone = before.at(1);
+
+        // A label changes, a device goes, another comes, one moves to the front.
+        TrayMenu next = devicesMenu(3);
+        TrayMenu& list = *next[2]->submenu;
+        list[0]->label = "host-0 renamed";
+        list.erase(list.begin() + 1);
+        list.push_back(device("nodekey:9", "host-9", true));
+        std::rotate(list.begin(), list.begin() + 1, list.end()); // host-2, host-9, host-0
+        tray.setContextMenu(next);
+        QCOMPARE(tray.menu().actions().at(2)->menu(), devices); // the same submenu
+        QCOMPARE(texts(*devices), QStringList({"host-2", "host-9", "host-0 renamed"}));
+        QCOMPARE(devices->actions().at(0), before.at(2));
+        QCOMPARE(devices->actions().at(2), before.at(0));
+        QVERIFY(gone.isNull()); // host-1's action is deleted
+    }
+
+    void manyHandOversMakeNoNewActions() {
+        QtTray tray(false);
+        tray.setContextMenu(devicesMenu(5000));
+        const qsizetype actions = tray.menu().findChildren<QAction*>().size();
+        for (int i = 0; i < 20; ++i)
+            tray.setContextMenu(devicesMenu(5000, i % 2 ? " (changed)" : ""));
+        QCOMPARE(tray.menu().findChildren<QAction*>().size(), actions);
+        // A click on an entry afterwards still reaches that entry.
+        QString clicked;
+        tray.itemClicked = [&](TrayMenuItem& i) { clicked = i.key; };
+        tray.menu().actions().at(2)->menu()->actions().at(4320)->trigger();
+        QCOMPARE(clicked, QStringLiteral("nodekey:4320"));
+    }
+
+    void clickRunsTheActionThenTheDispatch() {
+        QtTray tray(false);
+        QStringList order;
+        auto route = item("route", "checkbox", "子网路由(已禁用)");
+        route->checked = false;
+        route->clickAction = [&](TrayMenuItem& i) {
+            order << "action";
+            i.checked = true;
+            i.label = "子网路由(已启用)";
+        };
+        auto dns = item("dns", "checkbox", "高级DNS(已启用)");
+        dns->checked = true;
+        dns->clickAction = [&](TrayMenuItem&) { order << "action"; }; // the model keeps its mark
+        tray.itemClicked = [&](TrayMenuItem& i) { order << "dispatch " + i.key; };
+        tray.setContextMenu({route, dns});
+
+        tray.menu().actions().at(0)->trigger();
+        QCOMPARE(order, QStringList({"action", "dispatch route"}));
+        // The changed mark was handed over again by the tray itself.
+        QVERIFY(tray.menu().actions().at(0)->isChecked());
+        QCOMPARE(tray.menu().actions().at(0)->text(), QStringLiteral("子网路由(已启用)"));
+
+        tray.menu().actions().at(1)->trigger(); // Qt toggles it; the model decides
+        QVERIFY(tray.menu().actions().at(1)->isChecked());
+    }
+
+    // A menu opened by the platform is a press of the icon, answered before it shows; the
+    // pop-up asked for meanwhile does not open it twice.
+    void menuOpenedByThePlatformIsAPress() {
+        QtTray tray(false);
+        tray.setContextMenu({item("exit", "normal", "退出")});
+        int presses = 0;
+        tray.iconPressed = [&] {
+            ++presses;
+            tray.setContextMenu({item("account", "normal", "设备在线"), item("exit", "normal", "退出")});
+            tray.popUpContextMenu();
+        };
+        emit tray.menu().aboutToShow();
+        QCOMPARE(presses, 1);
+        QCOMPARE(texts(tray.menu()), QStringList({"设备在线", "退出"}));
+        tray.menu().hide();
+    }
+};
+
+QTEST_MAIN(QtTrayTest)
+#include "QtTrayTest.moc"
