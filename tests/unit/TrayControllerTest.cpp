@@ -1,0 +1,601 @@
+// The tray controller against recording fakes of the core and the desktop, in virtual time.
+
+#include "tray/TrayController.h"
+#include "../fakes/AwaitTask.h"
+#include "../fakes/FakeCore.h"
+#include "../fakes/FakeDesktop.h"
+#include "../fakes/FakeElevation.h"
+#include "../fakes/FakeProcessExit.h"
+#include "../fakes/FakeProcessRunner.h"
+#include "../fakes/FakeTimers.h"
+#include "service/CommandRunner.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+using json = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString controlUrl = QStringLiteral("https://control.example.net:443");
+
+std::string loggedInPrefs(bool dns = true, bool routes = false) {
+    return json{{"RouteAll", routes}, {"CorpDNS", dns}, {"Config", {{"LoginName", "a@example.com"}}}}.dump();
+}
+
+json peer(const char* host, const char* ip, bool online, const char* curAddr = "192.0.2.7:41641") {
+    json p{{"HostName", host}, {"OS", "linux"}, {"Online", online}, {"CurAddr", curAddr}};
+    if (ip)
+        p["TailscaleIPs"] = {ip};
+    return p;
+}
+
+std::string running(json peers = json::object(), json ips = {"100.64.0.1"}) {
+    json s{{"BackendState", "Running"}, {"Peer", peers}};
+    if (!ips.is_null())
+        s["TailscaleIPs"] = ips;
+    return s.dump();
+}
+
+QStringList labels(const TrayMenu& menu) {
+    QStringList out;
+    for (const auto& i : menu)
+        out << i->label;
+    return out;
+}
+
+TrayMenuItemPtr find(const TrayMenu& menu, const QString& key) {
+    for (const auto& i : menu) {
+        if (i->key == key)
+            return i;
+        if (i->submenu)
+            if (auto f = find(*i->submenu, key))
+                return f;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TrayControllerTest : public QObject {
+    Q_OBJECT
+
+    Journal journal;
+    FakeCore core;
+    FakeProcessRunner runner;
+    FakeElevation elevation;
+    FakeTimers timers;
+    FakeProcessExit exit;
+    std::unique_ptr<CommandRunner> commands;
+    std::unique_ptr<FakeTray> tray;
+    std::unique_ptr<FakeWindow> window;
+    std::unique_ptr<FakeAppearance> appearance;
+    std::unique_ptr<FakeNotifications> notifications;
+    std::unique_ptr<FakeLaunchAtLogin> launchAtLogin;
+    std::shared_ptr<FakeSettings> settings;
+    FakeAppInfo appInfo;
+    FakeUrlOpener opener;
+    FakeClipboard clipboard;
+    std::unique_ptr<TrayController> controller;
+
+    // A controller made, initialised and ready, as the frame makes it.
+    void start(bool serviceReady = true) {
+        commands->setServiceReady(serviceReady);
+        controller = std::make_unique<TrayController>(TrayControllerDeps{
+            core, *commands, *tray, *window, *appearance, *notifications, *launchAtLogin,
+            [this]() -> std::shared_ptr<Settings> { return settings; }, appInfo, opener, clipboard, timers,
+            exit, controlUrl, "https://my.example.net:443/", "https://www.example.net:443/"});
+        controller->onInit();
+        controller->ready();
+    }
+    TrayMenuItemPtr item(const QString& key) { return find(controller->contextMenu(), key); }
+    void click(const QString& key) { tray->click(*item(key)); }
+
+private Q_SLOTS:
+    void cleanup() { controller.reset(); }
+    void init() {
+        journal = Journal();
+        core = FakeCore();
+        timers = FakeTimers();
+        exit = FakeProcessExit();
+        elevation = FakeElevation();
+        commands = std::make_unique<CommandRunner>(runner, elevation, timers, exit,
+                                                   ServicePaths{"/opt/q/bin", "/opt/q/share/quorix", "qrx"});
+        tray = std::make_unique<FakeTray>(journal);
+        window = std::make_unique<FakeWindow>(journal);
+        appearance = std::make_unique<FakeAppearance>(journal);
+        notifications = std::make_unique<FakeNotifications>(journal);
+        launchAtLogin = std::make_unique<FakeLaunchAtLogin>(journal);
+        settings = std::make_shared<FakeSettings>(journal);
+        opener = FakeUrlOpener();
+        clipboard = FakeClipboard();
+        appInfo = FakeAppInfo();
+    }
+
+    void refresh_data() {
+        QTest::addColumn<QByteArray>("prefs");
+        QTest::addColumn<int>("prefsCode");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<int>("statusCode");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QStringList>("top");  // account, ipaddress labels
+        QTest::addColumn<QString>("disabled"); // which of account, setup, registry, machines are disabled
+        const QByteArray in = QByteArray::fromStdString(loggedInPrefs());
+        const QByteArray run = QByteArray::fromStdString(running());
+        QTest::newRow("running") << in << 0 << run << 0 << "images/tray_icon_white.png"
+                                 << "Quorix: Running" << QStringList{"设备在线", "100.64.0.1"}
+                                 << "registry machines";
+        QTest::newRow("running without addresses")
+            << in << 0 << QByteArray::fromStdString(running(json::object(), nullptr)) << 0
+            << "images/tray_icon_white.png"
+            << "Quorix: Running" << QStringList{"设备在线", "无有效地址"} << "registry machines";
+        QTest::newRow("running, empty address list")
+            << in << 0 << QByteArray::fromStdString(running(json::object(), json::array())) << 0
+            << "images/tray_icon_white.png"
+            << "Quorix: Running" << QStringList{"设备在线", "无有效地址"} << "registry machines";
+        QTest::newRow("needs login") << in << 0 << QByteArray("{\"BackendState\": \"NeedsLogin\"}") << 0
+                                     << "images/tray_icon_red.png"
+                                     << "Quorix: 需要加入网络"
+                                     << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
+                                     << "setup registry machines";
+        QTest::newRow("state differs in case")
+            << in << 0 << QByteArray("{\"BackendState\": \"running\"}") << 0 << "images/tray_icon_red.png"
+            << "Quorix: 需要加入网络" << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
+            << "setup registry machines";
+        QTest::newRow("status code not 0")
+            << in << 0 << run << 3 << "images/tray_icon_red.png"
+            << "Quorix: 需要加入网络" << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
+            << "setup registry machines";
+        QTest::newRow("status not an object")
+            << in << 0 << QByteArray("[1]") << 0 << "images/tray_icon_red.png"
+            << "Quorix: 需要加入网络" << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
+            << "setup registry machines";
+        QTest::newRow("prefs without Config")
+            << QByteArray("{\"CorpDNS\": true}") << 0 << run << 0 << "images/tray_icon_white.png"
+            << "Quorix: Running" << QStringList{"设备离线(需要登录)", "100.64.0.1"}
+            << "account setup machines";
+        QTest::newRow("prefs code not 0")
+            << in << 5 << run << 0 << "images/tray_icon_white.png"
+            << "Quorix: Running" << QStringList{"设备离线", "100.64.0.1"} << "account registry machines";
+    }
+    void refresh() {
+        QFETCH(QByteArray, prefs);
+        QFETCH(int, prefsCode);
+        QFETCH(QByteArray, status);
+        QFETCH(int, statusCode);
+        QFETCH(QString, icon);
+        QFETCH(QString, toolTip);
+        QFETCH(QStringList, top);
+        QFETCH(QString, disabled);
+        core.prefsReply = {prefs.toStdString(), prefsCode};
+        core.statusReply = {status.toStdString(), statusCode};
+        start();
+        QCOMPARE(tray->icon, icon);
+        QCOMPARE(tray->toolTip, toolTip);
+        QCOMPARE(labels(controller->contextMenu()).mid(0, 2), top);
+        QStringList off;
+        for (const char* key : {"account", "setup", "registry", "machines"})
+            if (item(key)->disabled)
+                off << key;
+        QCOMPARE(off.join(' '), disabled);
+        QCOMPARE(tray->menu.size(), size_t(15));
+        QVERIFY(notifications->shown.isEmpty()); // a refresh never notifies
+    }
+
+    void prefsSwitchesShowTheEngineState() {
+        core.prefsReply = {loggedInPrefs(false, true), 0};
+        core.statusReply = {running(), 0};
+        settings->value = "on";
+        launchAtLogin->enabled = true;
+        start();
+        QCOMPARE(item("dns")->label, QStringLiteral("高级DNS(已禁用)"));
+        QVERIFY(!*item("dns")->checked);
+        QCOMPARE(item("route")->label, QStringLiteral("子网路由(已启用)"));
+        QCOMPARE(item("startup")->label, QStringLiteral("开机启动(已启用)"));
+        QCOMPARE(item("auto_update")->label, QStringLiteral("自动更新(已启用)"));
+        QVERIFY(controller->routesOn() && !controller->dnsOn() && controller->autoUpdateOn());
+        QVERIFY(!item("quit")->disabled);
+    }
+
+    void unreadableStatusKeepsTheHeldDocument() {
+        core.prefsReply = {loggedInPrefs(), 0};
+        core.statusReply = {running(), 0};
+        start();
+        core.statusUnreadable = true;
+        controller->refresh();
+        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_red.png"));
+        QCOMPARE(controller->status()->backendState.value(), std::string("Running"));
+    }
+
+    void serviceNotReady() {
+        start(false);
+        QCOMPARE(labels(tray->menu), QStringList({"安装服务(管理员)", QString(), "退出"}));
+        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_red.png"));
+        QCOMPARE(core.calls(), 0);
+        tray->popUps = 0;
+        tray->iconPressed();
+        QCOMPARE(core.calls(), 0);
+        QCOMPARE(tray->popUps, 1);
+    }
+
+    void deviceEntries_data() {
+        QTest::addColumn<QByteArray>("peer");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online, direct") << QByteArray::fromStdString(peer("nas", "100.64.0.2", true).dump())
+                                        << "nas [100.64.0.2] (linux) [直连]" << true;
+        QTest::newRow("offline") << QByteArray::fromStdString(peer("nas", "100.64.0.2", false).dump())
+                                 << "nas [100.64.0.2] (linux) [离线]" << false;
+        json apiOnly = peer("pi", nullptr, true, "");
+        apiOnly["TailscaleIPs"] = json::array();
+        apiOnly["PeerAPIURL"] = {"http://100.64.0.9:45012"};
+        apiOnly["RxBytes"] = 10;
+        QTest::newRow("address from PeerAPIURL, relayed")
+            << QByteArray::fromStdString(apiOnly.dump()) << "pi [100.64.0.9] (linux) [中继]" << true;
+        json v6 = peer("büro & my_host", nullptr, true, "");
+        v6["PeerAPIURL"] = {"http://[fd7a:115c:a1e0::9]:45012"};
+        v6.erase("OS");
+        QTest::newRow("IPv6 PeerAPIURL, no OS, idle")
+            << QByteArray::fromStdString(v6.dump()) << "büro & my_host [fd7a:115c:a1e0::9] (null) [空闲]"
+            << true;
+    }
+    void deviceEntries() {
+        QFETCH(QByteArray, peer);
+        QFETCH(QString, label);
+        QFETCH(bool, online);
+        core.prefsReply = {loggedInPrefs(), 0};
+        core.statusReply = {running(json{{"nodekey:a", json::parse(peer.toStdString())}}), 0};
+        start();
+        const TrayMenu& devices = *item("machines")->submenu;
+        QCOMPARE(devices.size(), size_t(1));
+        QCOMPARE(devices[0]->label, label);
+        QCOMPARE(devices[0]->toolTip, label);
+        QCOMPARE(devices[0]->key, QStringLiteral("nodekey:a"));
+        QCOMPARE(*devices[0]->checked, online);
+        QCOMPARE(devices[0]->disabled, !online);
+        QVERIFY(!item("machines")->disabled);
+        tray->click(*devices[0]);
+        QCOMPARE(clipboard.text, label.section('[', 1, 1).section(']', 0, 0));
+        QCOMPARE(notifications->titles().last(), QStringLiteral("IP 地址已经复制到剪贴板"));
+    }
+
+    void peerWithoutAddressGetsNoEntry() {
+        core.prefsReply = {loggedInPrefs(), 0};
+        core.statusReply = {running(json{{"k", peer("x", nullptr, true)}}), 0};
+        start();
+        QVERIFY(item("machines")->submenu->empty());
+        QVERIFY(item("machines")->disabled);
+    }
+
+    void refreshReplacesDevicesInPlace() {
+        core.prefsReply = {loggedInPrefs(), 0};
+        core.statusReply = {
+            running(json{{"a", peer("a", "100.64.0.2", true)}, {"b", peer("b", "100.64.0.3", true)}}), 0};
+        start();
+        core.statusReply = {
+            running(json{{"b", peer("b2", "100.64.0.3", false)}, {"c", peer("c", "100.64.0.4", true)}}), 0};
+        controller->refresh();
+        QCOMPARE(labels(*item("machines")->submenu),
+                 QStringList({"a [100.64.0.2] (linux) [直连]", "b2 [100.64.0.3] (linux) [离线]",
+                              "c [100.64.0.4] (linux) [直连]"}));
+    }
+
+    void connectionKind_data() {
+        QTest::addColumn<QByteArray>("peer");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("online absent") << QByteArray("{}") << "离线";
+        QTest::newRow("direct") << QByteArray("{\"Online\": true, \"CurAddr\": \"1.2.3.4:5\"}") << "直连";
+        QTest::newRow("no CurAddr") << QByteArray("{\"Online\": true}") << "空闲";
+        QTest::newRow("relayed") << QByteArray("{\"Online\": true, \"CurAddr\": \"\", \"RxBytes\": 10}")
+                                 << "中继";
+        QTest::newRow("idle") << QByteArray("{\"Online\": true, \"CurAddr\": \"\", \"RxBytes\": 0}")
+                              << "空闲";
+    }
+    void connectionKind() {
+        QFETCH(QByteArray, peer);
+        QFETCH(QString, kind);
+        const std::string doc = "{\"Self\": " + peer.toStdString() + "}";
+        QCOMPARE(TrayController::connectionKind(*readStatusDocument(doc).self), kind);
+    }
+
+    void viewCommands() {
+        start();
+        window->minimised = true;
+        QSignalSpy changed(controller.get(), &TrayController::changed);
+        journal.lines.clear();
+        click("about");
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(controller->viewKey(), QStringLiteral("about"));
+        QCOMPARE(journal.lines,
+                 QStringList({"window.readyToShow", "window.restore", "window.show", "window.focus",
+                              "appearance.setEffect mica", "appearance.makeTitleBarTransparent",
+                              "appearance.enableFullSizeContentView"}));
+        QCOMPARE(window->lastOptions.size, QSize(600, 500));
+        QCOMPARE(window->lastOptions.title, QStringLiteral("Quorix"));
+        controller->closeWindow();
+        QVERIFY(!window->visible);
+        QCOMPARE(controller->viewKey(), QStringLiteral("about"));
+        click("openlogin");
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://my.example.net:443/")});
+        tray->click(*item("account")); // no command
+        QVERIFY(notifications->shown.isEmpty());
+    }
+
+    void restartAndInstall_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("restarted") << 0 << "服务重启成功";
+        QTest::newRow("failed") << 1 << "服务重启失败,请重试";
+    }
+    void restartAndInstall() {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        core.statusReply = {running(json{{"a", peer("a", "100.64.0.2", true)}}), 0};
+        start();
+        elevation.handler = [&](const FakeElevation::Run&) { return CommandResult{status, {}, {}}; };
+        const TrayMenuItemPtr oldAccount = item("account");
+        click("restart");
+        QCOMPARE(notifications->titles(), QStringList{message});
+        QCOMPARE(item("account") != oldAccount, status == 0); // rebuilt on success
+    }
+
+    void installFromTheInstallMenu() {
+        runner.handler = [](const ProcessSpec& s) {
+            return s.program == "pgrep" ? CommandResult{0, "1 quorixd\n", {}} : CommandResult{};
+        };
+        core.statusReply = {running(), 0};
+        start(false);
+        click("install");
+        QCOMPARE(notifications->titles(), QStringList{"quorixd 服务安装成功"});
+        QCOMPARE(tray->menu.size(), size_t(15));
+        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_white.png"));
+    }
+
+    void dnsSwitch_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("dnsOnAfter");
+        QTest::newRow("taken") << 0 << QStringList{"已禁用DNS"} << false;
+        QTest::newRow("refused: nothing switched") << 4 << QStringList() << true;
+    }
+    void dnsSwitch() {
+        QFETCH(int, code);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, dnsOnAfter);
+        core.prefsReply = {loggedInPrefs(true), 0};
+        core.statusReply = {running(), 0};
+        start();
+        core.startPrefsCode = code;
+        if (code == 0)
+            core.prefsReply = {loggedInPrefs(false), 0}; // the engine took it
+        click("dns");
+        QCOMPARE(core.startPrefsTexts.size(), 1);
+        QCOMPARE(json::parse(core.startPrefsTexts[0])["CorpDNS"].get<bool>(), false);
+        QCOMPARE(notifications->titles(), messages);
+        QCOMPARE(controller->dnsOn(), dnsOnAfter);
+        QCOMPARE(item("dns")->label,
+                 dnsOnAfter ? QStringLiteral("高级DNS(已启用)") : QStringLiteral("高级DNS(已禁用)"));
+        QCOMPARE(controller->prefs()->corpDNS.value(), dnsOnAfter);
+    }
+
+    void routeSwitch_data() { dnsSwitch_data(); }
+    void routeSwitch() {
+        QFETCH(int, code);
+        core.prefsReply = {loggedInPrefs(true, false), 0};
+        core.statusReply = {running(), 0};
+        start();
+        core.startPrefsCode = code;
+        const int handOvers = tray->handOvers;
+        click("route");
+        QCOMPARE(json::parse(core.startPrefsTexts[0])["RouteAll"].get<bool>(), true);
+        QCOMPARE(notifications->titles(), code == 0 ? QStringList{"已启用路由成功"} : QStringList());
+        QCOMPARE(controller->routesOn(), code == 0);
+        QCOMPARE(*item("route")->checked, code == 0);
+        QCOMPARE(item("route")->label,
+                 code == 0 ? QStringLiteral("子网路由(已启用)") : QStringLiteral("子网路由(已禁用)"));
+        QCOMPARE(tray->handOvers, handOvers + (code == 0 ? 1 : 0)); // a changed mark is handed over
+        QCOMPARE(controller->prefs()->routeAll.value(), code == 0);
+    }
+
+    void launchAtLoginSwitch_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("fail");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("enabled") << true << false << QStringList{"已启用开机启动"};
+        QTest::newRow("answered false") << false << false << QStringList{"启用开机启动失败"};
+        QTest::newRow("error") << true << true << QStringList();
+    }
+    void launchAtLoginSwitch() {
+        QFETCH(bool, answer);
+        QFETCH(bool, fail);
+        QFETCH(QStringList, messages);
+        start();
+        launchAtLogin->answer = answer;
+        launchAtLogin->fail = fail;
+        const int prefsCalls = core.prefsCalls;
+        click("startup");
+        QCOMPARE(notifications->titles(), messages);
+        QCOMPARE(controller->launchAtLoginOn(), answer && !fail);
+        QCOMPARE(core.prefsCalls, prefsCalls + 1); // refreshed in every case
+    }
+
+    void autoUpdateSwitch() {
+        settings->value = "on";
+        start();
+        click("auto_update");
+        QCOMPARE(settings->value, std::optional<QString>("off"));
+        QCOMPARE(notifications->titles(), QStringList{"已禁用自动更新"});
+        QCOMPARE(item("auto_update")->label, QStringLiteral("自动更新(已禁用)"));
+        settings->fail = true;
+        click("auto_update");
+        QCOMPARE(notifications->titles().size(), 1);
+        QVERIFY(!controller->autoUpdateOn());
+    }
+
+    void addressCopy() {
+        core.prefsReply = {loggedInPrefs(), 0};
+        core.statusReply = {running(json::object(), {"100.64.0.3"}), 0};
+        start();
+        click("ipaddress");
+        QCOMPARE(clipboard.text, QStringLiteral("100.64.0.3"));
+    }
+
+    void keyLogin_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("joined");
+        QTest::newRow("accepted") << "qrx-auth-12345678" << 0 << true << true;
+        QTest::newRow("wrong key") << "qrx-auth-wrong" << 2 << true << false;
+        QTest::newRow("blanks are sent as typed") << "  qrx-auth-12345678 " << 0 << true << true;
+        QTest::newRow("argument of its own")
+            << "k, --login-server=https://evil.example" << 0 << false << false;
+        QTest::newRow("bracket") << "k]" << 0 << false << false;
+        QTest::newRow("control character") << "k\n--reset" << 0 << false << false;
+    }
+    void keyLogin() {
+        QFETCH(QString, key);
+        QFETCH(int, code);
+        QFETCH(bool, sent);
+        QFETCH(bool, joined);
+        start();
+        core.keyLoginCode = code;
+        window->visible = true;
+        controller->setAuthKey(key);
+        controller->startKeyLogin();
+        QCOMPARE(timers.sleeps, QList<std::chrono::milliseconds>{1000ms});
+        QCOMPARE(controller->loginButtonLabel(), QStringLiteral("登录"));
+        QCOMPARE(core.keyLogins.size(), sent ? 1 : 0);
+        if (sent)
+            QCOMPARE(TrayController::argListText(core.keyLogins[0]),
+                     "[up, --timeout=0s, --accept-routes=false, --accept-dns=false, --login-server=" +
+                         controlUrl + ", --auth-key=" + key + ", --reset=true, --force-reauth=true]");
+        QCOMPARE(window->visible, !joined);
+        QCOMPARE(controller->authKeyError(),
+                 joined ? QString() : QStringLiteral("登录失败, 请检查您的密钥是否正确或者联系子网管理员!"));
+        QCOMPARE(notifications->titles().last(),
+                 joined ? QStringLiteral("您已经成功加入新的网络!")
+                        : QStringLiteral("请检查您的密钥是否正确或者联系子网管理员!"));
+        for (const Notification& n : notifications->shown)
+            QVERIFY(!n.title.contains(key.trimmed()));
+    }
+
+    void webLoginAfterFourFailures() {
+        core.prefsReply = {loggedInPrefs(), 0};
+        start();
+        core.webReplies = {
+            {"", 1}, {"", 1}, {"javascript:alert(1)", 0}, {"", 0}, {"https://login.example.net/a/1", 0}};
+        core.statusReply = {running(), 0};
+        click("login");
+        QCOMPARE(core.webLogins.size(), 5);
+        QCOMPARE(TrayController::argListText(core.webLogins[0]),
+                 "[login, --timeout=3s, --accept-routes=false, --accept-dns=false, --login-server=" +
+                     controlUrl + "]");
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://login.example.net/a/1")});
+        QCOMPARE(timers.sleeps, QList<std::chrono::milliseconds>({2000ms, 2000ms, 2000ms, 2000ms, 3000ms}));
+        QCOMPARE(notifications->titles(), QStringList({"正在连接注册中心,请稍等...", "登录成功"}));
+        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_white.png"));
+    }
+
+    void webLoginThatNeverCompletes() {
+        core.prefsReply = {loggedInPrefs(), 0};
+        start();
+        core.webReplies = {{"https://login.example.net/first", 0}};
+        core.statusReply = {"{\"BackendState\": \"NeedsLogin\"}", 0};
+        click("login");
+        QCOMPARE(timers.sleeps.count(3000ms), 200);
+        QCOMPARE(tray->toolTip, QStringLiteral("Quorix: 未连接"));
+        // Five failures later, the earlier address opens again.
+        click("login");
+        QCOMPARE(opener.opened.size(), 2);
+        QCOMPARE(opener.opened[1], QUrl("https://login.example.net/first"));
+        QVERIFY(!notifications->titles().contains("无法连接注册中心,请重试"));
+    }
+
+    // A status that asks for login while it has addresses: each poll hands the prefs back with
+    // DNS and routes off, until the device runs.
+    void needsLoginWithAddressesRegistersEachPoll() {
+        core.prefsReply = {loggedInPrefs(true, true), 0};
+        start();
+        core.webReplies = {{"https://login.example.net/a", 0}};
+        const std::string needsLogin =
+            json{{"BackendState", "NeedsLogin"}, {"AuthURL", "https://x"}, {"TailscaleIPs", {"100.64.0.5"}}}
+                .dump();
+        core.statusReply = {needsLogin, 0};
+        int polls = 0;
+        core.beforeStatus = [&] {
+            if (timers.sleeps.count(3000ms) > polls) { // a new poll
+                polls = int(timers.sleeps.count(3000ms));
+                core.startPrefsCode = polls == 2 ? 1 : 0;
+                core.statusReply = {polls <= 3 ? needsLogin : running(), 0};
+            }
+        };
+        click("login");
+        QCOMPARE(core.startPrefsTexts.size(), 3);
+        for (const auto& text : core.startPrefsTexts) {
+            const json sent = json::parse(text);
+            QVERIFY(!sent["CorpDNS"].get<bool>() && !sent["RouteAll"].get<bool>());
+        }
+        QCOMPARE(notifications->titles().mid(1),
+                 QStringList({"设备注册成功", "设备注册失败,请重试", "设备注册成功", "登录成功"}));
+        QCOMPARE(timers.sleeps.count(3000ms), 4);
+    }
+
+    void leaveNetwork() {
+        core.prefsReply = {loggedInPrefs(), 0};
+        core.statusReply = {running(), 0};
+        start();
+        controller->leaveNetwork();
+        QCOMPARE(core.logouts, 1);
+        QCOMPARE(notifications->titles(), QStringList{"退出网络成功"});
+        QVERIFY(item("quit")->disabled && item("ipaddress")->disabled && !item("registry")->disabled);
+        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_red.png"));
+        QCOMPARE(tray->toolTip, QStringLiteral("Quorix: 未连接"));
+        QCOMPARE(controller->viewKey(), QStringLiteral("disconnected"));
+    }
+
+    void exitApp() {
+        start();
+        controller->exitApp();
+        QVERIFY(tray->removed);
+        QCOMPARE(exit.statuses, QList<int>{0});
+        QVERIFY(!tray->itemClicked && !tray->iconPressed);
+        QCOMPARE(core.logouts, 0);
+    }
+
+    void desktopVersion_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1.0.15") << "1.0.15"
+                                << "1.0.1.5";
+        QTest::newRow("2.3.4") << "2.3.4"
+                               << "2.3.4";
+        QTest::newRow("1.0") << "1.0"
+                             << "1.0";
+    }
+    void desktopVersion() {
+        QFETCH(QString, version);
+        QFETCH(QString, shown);
+        appInfo.info.version = version;
+        start();
+        QCOMPARE(controller->desktopVersion(), shown);
+    }
+
+    void loginArgsAndPropertiesNotifyOnChange() {
+        start();
+        QCOMPARE(controller->loginArgs().last(), "--login-server=" + controlUrl);
+        QSignalSpy spy(controller.get(), &TrayController::authKeyChanged);
+        controller->setAuthKey("a");
+        controller->setAuthKey("a");
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(window->preventClose);
+        window->closeRequested();
+        QCOMPARE(controller->authKey(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TrayControllerTest)
+#include "TrayControllerTest.moc"
