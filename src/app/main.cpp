@@ -1,8 +1,10 @@
 // Process entry and composition root: the only place that builds the real facilities.
 
+#include "AppFrame.h"
 #include "ServiceRegistry.h"
 #include "StartUp.h"
 #include "core/BuildSettings.h"
+#include "core/Core.h"
 #include "core/Logging.h"
 #include "desktop/ProcessExit.h"
 #include "desktop/qt/AppcastUpdater.h"
@@ -21,6 +23,7 @@
 #include "desktop/qt/SettingsStore.h"
 #include "desktop/qt/TrayMessageNotifications.h"
 #include "service/CommandRunner.h"
+#include "tray/TrayController.h"
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -40,6 +43,7 @@ struct Client {
     QtTimers timers;
     QtProcessExit exit;
     CommandRunner commands{processes, elevation, timers, exit};
+    std::unique_ptr<LoadedCore> core; // opened when the controller is made, never closed
     ServiceRegistry registry;
     QtTray tray;
     // The window and its views are made the first time a view is shown.
@@ -60,22 +64,33 @@ struct Client {
                            urlOpener};
 };
 
+std::shared_ptr<TrayController> makeController(Client& client) {
+    client.core = std::make_unique<LoadedCore>();
+    return std::make_shared<TrayController>(TrayControllerDeps{
+        *client.core, client.commands, client.tray, client.window, client.appearance, client.notifications,
+        client.launchAtLogin, [] { return std::make_shared<SettingsStore>(); }, client.appInfo,
+        client.urlOpener, client.clipboard, client.timers, client.exit,
+        QStringLiteral(QUORIX_CONTROL_SERVER_URL), QStringLiteral(QUORIX_USER_CENTRE_URL),
+        QStringLiteral(QUORIX_PRODUCT_SITE_URL)});
+}
+
 QCoro::Task<> run(Client& client) {
     try {
-        StartUpFacilities f{client.registry,
-                            [] { SettingsStore::initialise(); },
-                            [] { return std::make_shared<SettingsStore>(); },
-                            client.commands,
-                            client.window,
-                            client.appearance,
-                            client.tray,
-                            client.notifications,
-                            client.launchAtLogin,
-                            client.appInfo,
-                            client.updater,
-                            QCoreApplication::applicationFilePath(),
-                            QUrl(QStringLiteral(QUORIX_UPDATE_FEED_URL)),
-                            [] {}};
+        StartUpFacilities f{
+            client.registry,
+            [] { SettingsStore::initialise(); },
+            [] { return std::make_shared<SettingsStore>(); },
+            client.commands,
+            client.window,
+            client.appearance,
+            client.tray,
+            client.notifications,
+            client.launchAtLogin,
+            client.appInfo,
+            client.updater,
+            QCoreApplication::applicationFilePath(),
+            QUrl(QStringLiteral(QUORIX_UPDATE_FEED_URL)),
+            [&client] { AppRoot::build(client.registry, [&client] { return makeController(client); }); }};
         co_await startUp(std::move(f));
     } catch (const ExitRequested&) {
         // The exit facility has been told already.

@@ -13,6 +13,7 @@ PIDS=()
 
 e2e_cleanup() {
     local pid
+    [ -n "${QUORIX_SIM_DIR:-}" ] && "$BUILD/share/quorix/qrx" stop >/dev/null 2>&1 || true
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         pid=${PIDS[i]}
         kill "$pid" 2>/dev/null || true
@@ -70,10 +71,19 @@ start_desktop() {
     wait_for 10 xdotool search --class trayer || fail "trayer did not start"
 }
 
+# The simulated engine's state and the client's HOME, before anything starts.
+export HOME="$TMP/home" QUORIX_SIM_DIR="$TMP/sim" XDG_RUNTIME_DIR="$TMP/runtime"
+mkdir -p "$HOME/Documents" "$QUORIX_SIM_DIR" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+SIM="$BUILD/bin/quorix-sim"
+
+# The background service up, as an installed engine has it.
+start_daemon() {
+    "$BUILD/share/quorix/qrx" install || fail "the stand-in daemon did not start"
+}
+
 # Starts the client against the simulated engine; extra environment as arguments (K=V ...).
 start_client() {
-    export HOME="$TMP/home" QUORIX_SIM_DIR="$TMP/sim"
-    mkdir -p "$HOME/Documents" "$QUORIX_SIM_DIR"
     env QT_QPA_PLATFORM=xcb "$@" QT_QUICK_BACKEND=software ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" \
         >"$OUT/client.log" 2>&1 &
     CLIENT_PID=$!
@@ -109,4 +119,28 @@ count_colour() { # file w h x y r g b
             sub(/^[^(]*\(/, ""); split($0, c, /[,)]/)
             dr = c[1] - r; dg = c[2] - g; db = c[3] - b
             if (dr * dr + dg * dg + db * db < 2500) n++ } END { print n + 0 }'
+}
+
+# Counts the pixels of the tray icon close to R G B in a fresh screenshot named NAME.
+icon_colour() { # name r g b
+    local WIDTH HEIGHT X Y
+    eval "$(xdotool getwindowgeometry --shell "$ICON" | sed -n 's/^\(WIDTH\|HEIGHT\|X\|Y\)=/\1=/p')"
+    import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
+    count_colour "$OUT/$1.png" "$WIDTH" "$HEIGHT" "$X" "$Y" "$2" "$3" "$4"
+}
+
+icon_is() { # colour name: red, white or blue
+    local n
+    case $1 in
+    red) n=$(icon_colour "icon_$1" 217 48 37) ;;
+    white) n=$(icon_colour "icon_$1" 255 255 255) ;;
+    blue) n=$(icon_colour "icon_$1" 30 111 217) ;;
+    esac
+    [ "$n" -ge 20 ]
+}
+
+# The notifications the recording server received, one title a line.
+notification_titles() {
+    [ -f "$OUT/notifications.jsonl" ] || return 0
+    sed -n 's/.*"summary":"\([^"]*\)".*/\1/p' "$OUT/notifications.jsonl"
 }

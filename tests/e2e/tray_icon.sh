@@ -1,4 +1,5 @@
-# The client starts into the tray: a blue icon, embedded in the tray host, no window of its own.
+# The client starts into the tray, with no window of its own. The background service is not
+# installed here: the icon turns red and the menu offers the installation.
 source "$(dirname "$0")/harness.sh"
 
 start_desktop
@@ -14,15 +15,14 @@ for w in $(xdotool search --onlyvisible --classname quorix); do
     [ $((parent)) -ne $((root)) ] || fail "the client shows a top-level window ($w)"
 done
 
-eval "$(xdotool getwindowgeometry --shell "$ICON")"
+wait_for 20 icon_is red || fail "the icon did not turn red with the service missing"
 xdotool mousemove --window "$ICON" 11 15
 sleep 1.5
 screenshot tray_hover
-blue=$(count_colour "$OUT/tray_hover.png" "$WIDTH" "$HEIGHT" "$X" "$Y" 30 111 217)
-[ "$blue" -ge 20 ] || fail "the tray icon at ${X},${Y} (${WIDTH}x${HEIGHT}) is not blue ($blue blue pixels)"
 
 xdotool mousemove --window "$ICON" 11 15 click 1
-sleep 0.5
+sleep 1
 client_alive || fail "the client ended after a click on its icon"
-screenshot tray_clicked
-echo "PASS: blue tray icon ($blue blue pixels) at ${X},${Y}"
+screenshot install_menu
+xdotool key Escape
+echo "PASS: red tray icon with the service missing; install menu in install_menu.png"

@@ -1,0 +1,37 @@
+# A device in a network: the icon turns white, the menu opened by a press shows the device
+# online, and switching DNS off reaches the engine and the notification server.
+source "$(dirname "$0")/harness.sh"
+
+"$SIM" login >/dev/null
+"$SIM" peers 5 >/dev/null
+start_daemon
+start_desktop
+start_client
+wait_for 60 find_tray_icon || fail "no tray icon of the client appeared in the tray host"
+ICON=$(find_tray_icon)
+wait_for 20 icon_is white || fail "the icon did not turn white for a running device"
+
+# A press refreshes and opens the menu.
+xdotool mousemove --window "$ICON" 11 15 click 1
+sleep 1
+screenshot menu_running
+wait_for 5 xdotool search --onlyvisible --class quorix || fail "no menu opened"
+
+# Keyboard: the enabled entries are 设备在线, the address, 退出网络, 重启服务, 我的设备, 设置.
+xdotool key --delay 150 Down Down Down Down Down Down Right
+sleep 0.5
+screenshot menu_settings
+xdotool key --delay 150 Return
+wait_for 10 grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" ||
+    fail "the engine did not receive CorpDNS false"
+wait_for 10 sh -c "grep -q '已禁用DNS' '$OUT/notifications.jsonl'" || fail "no notification 已禁用DNS"
+
+# The next press shows the switched entry.
+xdotool mousemove --window "$ICON" 11 15 click 1
+sleep 1
+xdotool key --delay 150 Down Down Down Down Down Down Right
+sleep 0.5
+screenshot menu_dns_off
+xdotool key Escape Escape
+client_alive || fail "the client ended"
+echo "PASS: white icon, DNS switched off ($(notification_titles | tr '\n' ' '))"
