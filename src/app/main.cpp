@@ -24,13 +24,33 @@
 #include "desktop/qt/TrayMessageNotifications.h"
 #include "service/CommandRunner.h"
 #include "tray/TrayController.h"
+#include "window/ControllerForeign.h"
 
 #include <QApplication>
-#include <QQuickWindow>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickView>
 #include <QTimer>
 #include <cstdio>
 
+Q_IMPORT_QML_PLUGIN(QuorixPlugin)
+
 namespace {
+
+// The tray window: a Qt Quick view of the page TrayWindow, over a translucent backdrop.
+std::unique_ptr<QWindow> makeTrayWindow() {
+    auto view = std::make_unique<QQuickView>();
+    QSurfaceFormat format = view->format();
+    format.setAlphaBufferSize(8);
+    view->setFormat(format);
+    view->setColor(Qt::transparent);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    view->setSource(QUrl(QStringLiteral("qrc:/Quorix/TrayWindow.qml")));
+    for (const QQmlError& error : view->errors())
+        qCWarning(lcWindow, "%s", qUtf8Printable(error.toString()));
+    return view;
+}
 
 struct Client {
     QtProcessRunner processes;
@@ -47,7 +67,7 @@ struct Client {
     ServiceRegistry registry;
     QtTray tray;
     // The window and its views are made the first time a view is shown.
-    QtWindow window{[] { return std::make_unique<QQuickWindow>(); }};
+    QtWindow window{makeTrayWindow};
     QtWindowAppearance appearance{window};
 #ifdef __APPLE__
     TrayMessageNotifications notifications{tray.icon()};
@@ -66,12 +86,14 @@ struct Client {
 
 std::shared_ptr<TrayController> makeController(Client& client) {
     client.core = std::make_unique<LoadedCore>();
-    return std::make_shared<TrayController>(TrayControllerDeps{
+    auto controller = std::make_shared<TrayController>(TrayControllerDeps{
         *client.core, client.commands, client.tray, client.window, client.appearance, client.notifications,
         client.launchAtLogin, [] { return std::make_shared<SettingsStore>(); }, client.appInfo,
         client.urlOpener, client.clipboard, client.timers, client.exit,
         QStringLiteral(QUORIX_CONTROL_SERVER_URL), QStringLiteral(QUORIX_USER_CENTRE_URL),
         QStringLiteral(QUORIX_PRODUCT_SITE_URL)});
+    ControllerForeign::instance = controller.get();
+    return controller;
 }
 
 QCoro::Task<> run(Client& client) {

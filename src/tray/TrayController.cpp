@@ -598,6 +598,12 @@ void TrayController::copyAddress(const QString& address) {
     notify(QStringLiteral("IP 地址已经复制到剪贴板"));
 }
 
+void TrayController::openProductSite() {
+    const QUrl site(m_deps.productSiteUrl);
+    if (UrlOpener::isWebUrl(site))
+        m_deps.urlOpener.open(site);
+}
+
 void TrayController::exitApp() {
     m_deps.tray.iconPressed = nullptr;
     m_deps.tray.itemClicked = nullptr;

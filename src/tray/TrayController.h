@@ -101,6 +101,8 @@ public:
     QCoro::Task<> showView(QString key);
     void applyPrefs(const QString& message);
     Q_INVOKABLE void exitApp();
+    // The about view's "访问官网": the product site in the default browser, when it can be opened.
+    Q_INVOKABLE void openProductSite();
 
     // Login flows.
     Q_INVOKABLE void startKeyLogin();

@@ -1,0 +1,88 @@
+import QtQuick
+import Quorix
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// The product, the client's and the core's versions, the web site.
+ColumnLayout {
+    id: view
+    objectName: "aboutView"
+    spacing: 16
+
+    // Read each time the view is built.
+    readonly property string coreVersion: Controller.coreVersion()
+
+    Item {
+        Layout.alignment: Qt.AlignHCenter
+        implicitWidth: 110
+        implicitHeight: 110
+        Rectangle { // the soft blue glow
+            anchors.centerIn: parent
+            width: 104; height: 104; radius: 52
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(0.12, 0.44, 0.85, 0.45) }
+                GradientStop { position: 1; color: Qt.rgba(0.12, 0.44, 0.85, 0.0) }
+            }
+        }
+        Image {
+            objectName: "logo"
+            anchors.centerIn: parent
+            source: "qrc:/images/tray_icon_blue.png"
+            width: 80; height: 80
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+        }
+    }
+
+    Label {
+        Layout.alignment: Qt.AlignHCenter
+        text: "Quorix"
+        color: Theme.text
+        font.pixelSize: 30
+        font.bold: true
+        Accessible.name: "Quorix"
+    }
+
+    Rectangle {
+        Layout.alignment: Qt.AlignHCenter
+        implicitWidth: 320
+        implicitHeight: rows.implicitHeight + 28
+        radius: 12
+        color: Qt.rgba(1, 1, 1, 0.06)
+        border.color: Qt.rgba(1, 1, 1, 0.2)
+        GridLayout {
+            id: rows
+            anchors.centerIn: parent
+            columns: 2
+            columnSpacing: 24
+            rowSpacing: 10
+            Label { text: "桌面版本"; color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
+            Label { objectName: "desktopVersion"; text: Controller.desktopVersion; color: Theme.text; Accessible.name: "桌面版本 " + text }
+            Label { text: "核心版本"; color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
+            Label {
+                objectName: "coreVersion"
+                text: view.coreVersion !== "" ? view.coreVersion : "不可用"
+                color: Theme.text
+                font.family: Theme.fontFamily
+                Accessible.name: "核心版本 " + text
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.alignment: Qt.AlignHCenter
+        spacing: 16
+        IconButton {
+            objectName: "siteButton"
+            iconSource: "icons/globe.svg"
+            label: "访问官网"
+            onActivated: Controller.openProductSite()
+        }
+        IconButton {
+            objectName: "okButton"
+            iconSource: "icons/check.svg"
+            label: "确定"
+            onActivated: Controller.closeWindow()
+        }
+    }
+}

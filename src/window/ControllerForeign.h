@@ -1,0 +1,21 @@
+#pragma once
+// The TrayController that main owns, offered to QML as the singleton Controller.
+
+#include "tray/TrayController.h"
+
+#include <QtQml/qqml.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+struct ControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(TrayController)
+    QML_SINGLETON
+    QML_NAMED_ELEMENT(Controller)
+
+public:
+    // The controller registered by the frame; set before the first view is built.
+    static inline TrayController* instance = nullptr;
+    static TrayController* create(QQmlEngine*, QJSEngine* engine);
+};

@@ -1,0 +1,38 @@
+import QtQuick
+import Quorix
+import QtQuick.Controls
+
+// The page of the window: transparent over the window's backdrop, one region that shows the
+// view viewKey names, exactly, and nothing for any other key.
+Item {
+    id: page
+    objectName: "trayWindow"
+    anchors.fill: parent
+    focus: true
+
+    readonly property string viewKey: Controller.viewKey
+    readonly property Component view: viewKey === "about" ? aboutView
+                                    : viewKey === "exit" ? exitView
+                                    : viewKey === "quit" ? exitView
+                                    : viewKey === "authkey" ? keyView
+                                    : null
+
+    Shortcut {
+        sequence: "Escape"
+        onActivated: Controller.closeWindow()
+    }
+
+    Loader {
+        id: region
+        objectName: "viewRegion"
+        anchors.centerIn: parent
+        sourceComponent: page.view
+        opacity: 0
+        onLoaded: fade.restart()
+        NumberAnimation on opacity { id: fade; from: 0; to: 1; duration: Theme.fadeMs }
+    }
+
+    Component { id: aboutView; AboutView {} }
+    Component { id: exitView; ExitView {} }
+    Component { id: keyView; KeyLoginView {} }
+}

@@ -1,0 +1,61 @@
+# The tray window: the about view from the menu, closed with Escape; the key login view, a key
+# typed into it that the engine accepts, the window hidden and the icon white at the next press.
+source "$(dirname "$0")/harness.sh"
+
+start_daemon
+start_desktop
+start_client
+wait_for 60 find_tray_icon || fail "no tray icon of the client appeared in the tray host"
+ICON=$(find_tray_icon)
+wait_for 20 icon_is red || fail "the icon did not turn red before a login"
+
+# The client's visible top-level window (not the embedded icon, not a menu).
+tray_window() {
+    local root w parent
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    for w in $(xdotool search --onlyvisible --name '^Quorix$' 2>/dev/null); do
+        parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}')
+        [ $((parent)) -eq $((root)) ] && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+# Logged out: the enabled entries are 登录网络, 重启服务, 用户中心, 关于, 退出.
+xdotool mousemove --window "$ICON" 11 15 click 1
+sleep 1
+xdotool key --delay 150 Down Down Down Down Return
+wait_for 15 tray_window || fail "关于 showed no window"
+WIN=$(tray_window)
+sleep 1
+screenshot about_view
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+[ "$WIDTH" = 600 ] && [ "$HEIGHT" = 500 ] || fail "the window is ${WIDTH}x${HEIGHT}, not 600x500"
+xdotool windowfocus --sync "$WIN" key Escape
+wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "Escape did not close the window"
+
+# 登录网络 → 密钥登录.
+xdotool mousemove --window "$ICON" 11 15 click 1
+sleep 1
+xdotool key --delay 150 Down Right Down Return
+wait_for 15 tray_window || fail "密钥登录 showed no window"
+WIN=$(tray_window)
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$WIN")"
+# Without a window manager the field takes keys only after a click into it.
+xdotool mousemove --window "$WIN" 300 226 click 1
+xdotool type --delay 40 "qrx-auth-e2e12345"
+screenshot key_typed
+xdotool mousemove --window "$WIN" 300 271 click 1
+wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || {
+    screenshot key_failed
+    fail "the window did not hide after a key the engine accepts"
+}
+xdotool mousemove --window "$ICON" 11 15 click 1
+sleep 1
+xdotool key Escape
+wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
+grep -q '您已经成功加入新的网络!' "$OUT/notifications.jsonl" || fail "no notification of the joined network"
+if grep -q 'qrx-auth-e2e12345' "$OUT"/*.log "$OUT/notifications.jsonl"; then
+    fail "the key appears in the client's output"
+fi
+echo "PASS: about view, key login through the window"

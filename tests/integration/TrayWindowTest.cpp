@@ -1,0 +1,191 @@
+// The tray window's views, loaded from the QML module against a controller whose core and
+// desktop are fakes; items are found by object name.
+
+#include "../fakes/FakeCore.h"
+#include "../fakes/FakeDesktop.h"
+#include "../fakes/FakeElevation.h"
+#include "../fakes/FakeProcessExit.h"
+#include "../fakes/FakeProcessRunner.h"
+#include "../fakes/FakeTimers.h"
+#include "service/CommandRunner.h"
+#include "tray/TrayController.h"
+#include "window/ControllerForeign.h"
+
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(QuorixPlugin)
+
+class TrayWindowTest : public QObject {
+    Q_OBJECT
+
+    Journal journal;
+    FakeCore core;
+    FakeProcessRunner runner;
+    FakeElevation elevation;
+    FakeTimers timers;
+    FakeProcessExit exit;
+    std::unique_ptr<CommandRunner> commands;
+    std::unique_ptr<FakeTray> tray;
+    std::unique_ptr<FakeWindow> window;
+    std::unique_ptr<FakeAppearance> appearance;
+    std::unique_ptr<FakeNotifications> notifications;
+    std::unique_ptr<FakeLaunchAtLogin> launchAtLogin;
+    std::shared_ptr<FakeSettings> settings;
+    FakeAppInfo appInfo;
+    FakeUrlOpener opener;
+    FakeClipboard clipboard;
+    std::unique_ptr<TrayController> controller;
+    std::unique_ptr<QQuickView> view;
+
+    QQuickItem* item(const char* name) { return view->rootObject()->findChild<QQuickItem*>(name); }
+    void show(const QString& key) {
+        controller->openView(key);
+        QTRY_COMPARE(controller->viewKey(), key);
+    }
+
+private Q_SLOTS:
+    void init() {
+        commands =
+            std::make_unique<CommandRunner>(runner, elevation, timers, exit, ServicePaths{"/b", "/r", "qrx"});
+        tray = std::make_unique<FakeTray>(journal);
+        window = std::make_unique<FakeWindow>(journal);
+        appearance = std::make_unique<FakeAppearance>(journal);
+        notifications = std::make_unique<FakeNotifications>(journal);
+        launchAtLogin = std::make_unique<FakeLaunchAtLogin>(journal);
+        settings = std::make_shared<FakeSettings>(journal);
+        core = FakeCore();
+        exit = FakeProcessExit();
+        controller = std::make_unique<TrayController>(
+            TrayControllerDeps{core, *commands, *tray, *window, *appearance, *notifications, *launchAtLogin,
+                               [this]() -> std::shared_ptr<Settings> { return settings; }, appInfo, opener,
+                               clipboard, timers, exit, "https://control.example.net:443",
+                               "https://my.example.net:443/", "https://www.example.net:443/"});
+        controller->onInit();
+        ControllerForeign::instance = controller.get();
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath("qrc:/");
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(600, 500);
+        view->setSource(QUrl("qrc:/Quorix/TrayWindow.qml"));
+        QVERIFY2(view->errors().isEmpty(), qPrintable(view->errors().value(0).toString()));
+        view->show();
+    }
+    void cleanup() {
+        view.reset();
+        controller.reset();
+        // What the scene graph gave up is deleted later: let it go before the test ends.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void viewByExactKey_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("about") << "about"
+                               << "aboutView";
+        QTest::newRow("exit") << "exit"
+                              << "exitView";
+        QTest::newRow("quit") << "quit"
+                              << "exitView";
+        QTest::newRow("authkey") << "authkey"
+                                 << "keyLoginView";
+        QTest::newRow("other case") << "About"
+                                    << "";
+        QTest::newRow("leading blank") << " about"
+                                       << "";
+        QTest::newRow("connected") << "connected"
+                                   << "";
+    }
+    void viewByExactKey() {
+        QFETCH(QString, key);
+        QFETCH(QString, shown);
+        show(key);
+        for (const char* name : {"aboutView", "exitView", "keyLoginView"})
+            QCOMPARE(item(name) != nullptr, shown == name);
+    }
+
+    void exitTextFollowsTheKey() {
+        show("exit");
+        QCOMPARE(item("exitText")->property("text").toString(),
+                 QStringLiteral("退出后将会断开 Quorix 网络!"));
+        show("quit");
+        QCOMPARE(item("exitText")->property("text").toString(),
+                 QStringLiteral("退出后将会断开 Quorix 网络!\n如需加入需要重新授权!"));
+    }
+
+    void confirmUnderExitLeavesWithoutTheCore() {
+        show("exit");
+        QMetaObject::invokeMethod(item("confirmButton"), "activated");
+        QCOMPARE(exit.statuses, QList<int>{0});
+        QCOMPARE(core.calls(), 0);
+        QVERIFY(notifications->shown.isEmpty());
+    }
+
+    void cancelHidesAndKeepsTheKey() {
+        show("quit");
+        window->visible = true;
+        QMetaObject::invokeMethod(item("cancelButton"), "activated");
+        QVERIFY(!window->visible);
+        QCOMPARE(controller->viewKey(), QStringLiteral("quit"));
+        QCOMPARE(core.logouts, 0);
+    }
+
+    void aboutReadsTheCoreEachTime() {
+        appInfo.info.version = "1.0.15";
+        controller->loadDesktopVersion();
+        show("about");
+        QCOMPARE(item("desktopVersion")->property("text").toString(), QStringLiteral("1.0.1.5"));
+        QCOMPARE(item("coreVersion")->property("text").toString(), QStringLiteral("1.82.0"));
+        core.versionUnreadable = true;
+        QQuickItem* first = item("aboutView");
+        show("connected");
+        QTRY_VERIFY(!item("aboutView"));
+        show("about");
+        QVERIFY(item("aboutView") != first);
+        QCOMPARE(item("coreVersion")->property("text").toString(), QStringLiteral("不可用"));
+        QMetaObject::invokeMethod(item("siteButton"), "activated");
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://www.example.net:443/")});
+        window->visible = true;
+        QMetaObject::invokeMethod(item("okButton"), "activated");
+        QVERIFY(!window->visible);
+        QCOMPARE(controller->viewKey(), QStringLiteral("about"));
+    }
+
+    void keyView() {
+        show("authkey");
+        QQuickItem* field = item("keyField");
+        QQuickItem* button = item("loginButton");
+        // A blank key: the error, and no login.
+        controller->setAuthKey("   ");
+        QMetaObject::invokeMethod(button, "clicked");
+        QCOMPARE(controller->authKeyError(), QStringLiteral("请输入有效的授权密钥"));
+        QCOMPARE(controller->loginButtonLabel(), QStringLiteral("登录"));
+        // Typing sets the key and clears the error at the first keystroke.
+        field->forceActiveFocus();
+        QTest::keyClick(view.get(), Qt::Key_Q);
+        QCOMPARE(controller->authKey(), QStringLiteral("   q"));
+        QCOMPARE(controller->authKeyError(), QString());
+        // Enter starts no login.
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QCOMPARE(controller->loginButtonLabel(), QStringLiteral("登录"));
+        QVERIFY(core.keyLogins.isEmpty());
+        // The running state disables both and shows the indicator; the wait is virtual, so the
+        // login has run by now and the label is back.
+        QVERIFY(field->isEnabled() && button->isEnabled());
+        QObject::connect(controller.get(), &TrayController::loginButtonLabelChanged, this, [&] {
+            if (controller->loginButtonLabel() == QStringLiteral("正在登录...")) {
+                QVERIFY(!field->isEnabled() && !button->isEnabled());
+                QVERIFY(item("loginProgress")->isVisible());
+            }
+        });
+        QMetaObject::invokeMethod(button, "clicked");
+        QCOMPARE(core.keyLogins.size(), 1);
+        QVERIFY(field->isEnabled() && button->isEnabled());
+    }
+};
+
+QTEST_MAIN(TrayWindowTest)
+#include "TrayWindowTest.moc"
