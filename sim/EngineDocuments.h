@@ -17,6 +17,8 @@ struct StatusOptions {
     std::string authURL;
     std::string version = "1.82.0-sim";
     std::string loginName = "demo@example.com";
+
+    bool operator==(const StatusOptions&) const = default;
 };
 
 // Peers are generated deterministically from (seed, index): online and offline, direct and

@@ -7,6 +7,7 @@
 #include "core/CoreAbi.h"
 
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,8 +90,11 @@ QUORIX_EXPORT CoreResult GetStatus() {
     static ReturnedText slot;
     auto state = sim::SimState::load();
     CoreResult r{};
-    if (injectFailure(state, "GetStatus", slot, r))
+    static std::optional<sim::StatusOptions> cachedFor; // the options the slot's text was built for
+    if (injectFailure(state, "GetStatus", slot, r)) {
+        cachedFor.reset();
         return r;
+    }
     // A pending web login completes when approved or after the configured number of polls.
     auto& web = state.data["web"];
     if (state.backend() == "NeedsLogin" && web.value("pending", false)) {
@@ -101,7 +105,14 @@ QUORIX_EXPORT CoreResult GetStatus() {
             goRunning(state, "web-user@example.com");
         state.save();
     }
-    return {slot.keep(sim::statusJson(sim::statusOptions(state))), 0};
+    // A real engine answers from memory; the same state gives the same text without building
+    // it again (large simulated networks would otherwise measure the generator).
+    const sim::StatusOptions options = sim::statusOptions(state);
+    if (!cachedFor || !(*cachedFor == options)) {
+        slot.keep(sim::statusJson(options));
+        cachedFor = options;
+    }
+    return {slot.text.data(), 0};
 }
 
 QUORIX_EXPORT CoreResult GetPrefs() {

@@ -406,24 +406,23 @@ void TrayController::addDeviceItem(const QString& key, const PeerStatus& peer) {
     const QString address = deviceAddress(peer);
     if (address.isEmpty())
         return;
-    auto item = makeItem(key, "checkbox", QString(), true);
-    item->checked = false;
-    item->label =
+    const bool online = peer.online && *peer.online;
+    QString label =
         text(peer.hostName) + " [" + address + "] (" + text(peer.os) + ") [" + connectionKind(peer) + "]";
-    item->toolTip = item->label;
-    if (peer.online && *peer.online)
-        item->checked = true;
-    else
-        item->disabled = true;
-    item->clickAction = [this, address](TrayMenuItem&) { copyAddress(address); };
-
     TrayMenu& devices = *devicesItem->submenu;
+    TrayMenuItemPtr item;
     if (auto it = m_deviceIndex.constFind(key); it != m_deviceIndex.constEnd()) {
-        devices[*it] = std::move(item);
+        item = devices[*it]; // replaced in place: the same entry, the peer's current state
     } else {
+        item = makeItem(key, "checkbox", QString(), true);
         m_deviceIndex.insert(key, devices.size());
-        devices.push_back(std::move(item));
+        devices.push_back(item);
     }
+    item->toolTip = label;
+    item->label = std::move(label);
+    item->checked = online;
+    item->disabled = !online;
+    item->clickAction = [this, address](TrayMenuItem&) { copyAddress(address); };
     devicesItem->disabled = false;
 }
 
