@@ -94,10 +94,10 @@ client_alive() { kill -0 "$CLIENT_PID" 2>/dev/null; }
 
 # Prints the window of the client's tray icon: a window of the client that is embedded
 # (its parent is not the root window).
-find_tray_icon() {
+find_tray_icon() { # [class name, quorix by default]
     local root w parent
     root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-    for w in $(xdotool search --classname quorix 2>/dev/null); do
+    for w in $(xdotool search --classname "${1:-quorix}" 2>/dev/null); do
         parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}')
         if [ -n "$parent" ] && [ $((parent)) -ne $((root)) ]; then
             echo "$w"

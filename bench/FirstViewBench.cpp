@@ -1,0 +1,87 @@
+// How long the tray window takes to show its first view: the QML engine made, the module's
+// page loaded, the about view built and the first frame drawn (a controller whose desktop is
+// fake, the real QML module). Prints: RESULT first_view_ms=<median of 7 fresh processes>
+#include "../tests/fakes/FakeCore.h"
+#include "../tests/fakes/FakeDesktop.h"
+#include "../tests/fakes/FakeElevation.h"
+#include "../tests/fakes/FakeProcessExit.h"
+#include "../tests/fakes/FakeProcessRunner.h"
+#include "../tests/fakes/FakeTimers.h"
+#include "service/CommandRunner.h"
+#include "tray/TrayController.h"
+#include "window/ControllerForeign.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickView>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(QuorixPlugin)
+
+namespace {
+
+int once() {
+    Journal journal;
+    FakeCore core;
+    FakeProcessRunner runner;
+    FakeElevation elevation;
+    FakeTimers timers;
+    FakeProcessExit exit;
+    CommandRunner commands(runner, elevation, timers, exit, ServicePaths{"/b", "/r", "qrx"});
+    FakeTray tray(journal);
+    FakeWindow window(journal);
+    FakeAppearance appearance(journal);
+    FakeNotifications notifications(journal);
+    FakeLaunchAtLogin launchAtLogin(journal);
+    auto settings = std::make_shared<FakeSettings>(journal);
+    FakeAppInfo appInfo;
+    FakeUrlOpener opener;
+    FakeClipboard clipboard;
+    TrayController controller(TrayControllerDeps{
+        core, commands, tray, window, appearance, notifications, launchAtLogin,
+        [settings]() -> std::shared_ptr<Settings> { return settings; }, appInfo, opener, clipboard, timers, exit,
+        "https://c.example:443", "https://u.example:443/", "https://w.example:443/"});
+    controller.onInit();
+    controller.openView(QStringLiteral("about"));
+    ControllerForeign::instance = &controller;
+
+    const auto start = std::chrono::steady_clock::now();
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(600, 500);
+    view.setSource(QUrl(QStringLiteral("qrc:/Quorix/TrayWindow.qml")));
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%.1f\n", ms);
+        QCoreApplication::quit();
+    });
+    view.show();
+    return QGuiApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && QByteArray(argv[1]) == "--once") {
+        QGuiApplication app(argc, argv);
+        return once();
+    }
+    QCoreApplication app(argc, argv);
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once")});
+        p.waitForFinished(30000);
+        times.push_back(p.readAllStandardOutput().trimmed().toDouble());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("first view (ms): %.1f .. %.1f\nRESULT first_view_ms=%.1f\n", times.front(), times.back(),
+                times[times.size() / 2]);
+    return 0;
+}
