@@ -21,6 +21,7 @@
 #include "desktop/qt/QtWindow.h"
 #include "desktop/qt/QtWindowAppearance.h"
 #include "desktop/qt/SettingsStore.h"
+#include "desktop/qt/SingleInstance.h"
 #include "desktop/qt/TrayMessageNotifications.h"
 #include "service/CommandRunner.h"
 #include "tray/TrayController.h"
@@ -132,7 +133,19 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QUORIX_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // One client per session: a second start shows the first one's menu and ends here, before
+    // any tray icon, window or core library exists.
+    SingleInstance instance;
+    if (!instance.claim()) {
+        std::printf("Quorix is already running\n");
+        return 0;
+    }
+
     Client client;
+    instance.activated = [&client] {
+        if (TrayController* controller = client.registry.find<TrayController>())
+            controller->onTrayIconPressed();
+    };
     // Start-up runs from the event loop: an exit requested before exec() would be lost.
     QTimer::singleShot(0, &app, [&client] { run(client); });
     return QApplication::exec();

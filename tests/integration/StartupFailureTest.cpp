@@ -37,6 +37,7 @@ private Q_SLOTS:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
         env.insert("XDG_RUNTIME_DIR", root.path());
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"); // never the user's bus
         // Debug lines are developer output, recorded by debug builds only.
         env.insert("QT_LOGGING_RULES", "quorix.*.debug=false");
         client.setProcessEnvironment(env);

@@ -192,8 +192,12 @@ void QtTray::menuAboutToShow() {
 void QtTray::popUpContextMenu() {
     if (m_menuOpening)
         return; // already opening
+    // Beside the icon where the tray says where it is (an activation from elsewhere, such as a
+    // second start, has no pointer position of its own); else at the pointer.
+    const QRect icon = m_icon.geometry();
+    const QPoint at = icon.isValid() && !icon.contains(QCursor::pos()) ? icon.bottomLeft() : QCursor::pos();
     m_poppingUp = true;
-    m_menu->popup(QCursor::pos());
+    m_menu->popup(at);
     m_poppingUp = false;
 }
 

@@ -1,0 +1,62 @@
+# One client per user session: a second start shows the first one's menu and ends at once; a
+# socket left by a crashed client does not block; two sessions (two buses) run a client each.
+source "$(dirname "$0")/harness.sh"
+
+start_daemon
+start_desktop
+start_client
+wait_for 60 find_tray_icon || fail "no tray icon of the client appeared"
+
+icons() { # embedded icons of the client
+    local root w parent n=0
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    for w in $(xdotool search --classname quorix 2>/dev/null); do
+        parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}')
+        [ -n "$parent" ] && [ $((parent)) -ne $((root)) ] && n=$((n + 1))
+    done
+    echo "$n"
+}
+# The icon is one visible window of the client; an open menu is another.
+menu_open() { [ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -ge 2 ]; }
+
+start=$(date +%s%N)
+second=$(env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" 2>/dev/null)
+status=$?
+elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$status" -eq 0 ] || fail "the second start ended with status $status"
+[ "$second" = "Quorix is already running" ] || fail "the second start printed: $second"
+[ "$elapsed" -lt 1000 ] || fail "the second start took ${elapsed} ms"
+sleep 1
+[ "$(icons)" -eq 1 ] || fail "$(icons) tray icons after a second start"
+wait_for 5 menu_open || fail "the first client did not show its menu"
+screenshot menu_after_second_start
+xdotool key Escape
+client_alive || fail "the first client ended"
+
+# Without a session bus the lock is a socket; one left behind by a dead client is taken over.
+kill "$CLIENT_PID"
+wait "$CLIENT_PID" 2>/dev/null || true
+/usr/bin/python3 -c "import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])" \
+    "$XDG_RUNTIME_DIR/quorix-client.sock"
+[ -S "$XDG_RUNTIME_DIR/quorix-client.sock" ] || fail "no stale socket made"
+start_client DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus
+wait_for 30 find_tray_icon || fail "a stale socket blocked the start"
+client_alive || fail "the client over a stale socket ended"
+kill "$CLIENT_PID"
+wait "$CLIENT_PID" 2>/dev/null || true
+wait_for 10 sh -c '[ "$(xdotool search --classname quorix 2>/dev/null | wc -l)" -eq 0 ]' || true
+
+# Two sessions: the first client on this bus, another on a bus of its own.
+start_client
+wait_for 30 find_tray_icon || fail "no icon in the first session"
+exec 3>"$TMP/bus2.addr" 4>"$TMP/bus2.pid"
+dbus-daemon --session --fork --print-address=3 --print-pid=4
+exec 3>&- 4>&-
+PIDS+=("$(head -n1 "$TMP/bus2.pid")")
+mkdir -p "$TMP/runtime2" && chmod 700 "$TMP/runtime2"
+env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$TMP/bus2.addr")" \
+    XDG_RUNTIME_DIR="$TMP/runtime2" "$BUILD/bin/quorix" >"$OUT/client2.log" 2>&1 &
+PIDS+=($!)
+wait_for 30 sh -c "[ \$(xdotool search --classname quorix 2>/dev/null | wc -l) -ge 2 ]" || true
+wait_for 30 sh -c '[ "$('"$(declare -f icons)"'; icons)" -eq 2 ]' || fail "two sessions did not run a client each ($(icons) icons)"
+echo "PASS: second start in ${elapsed} ms, stale socket taken over, two sessions"
