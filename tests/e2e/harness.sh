@@ -144,3 +144,12 @@ notification_titles() {
     [ -f "$OUT/notifications.jsonl" ] || return 0
     sed -n 's/.*"summary":"\([^"]*\)".*/\1/p' "$OUT/notifications.jsonl"
 }
+
+# Presses the icon and waits until the menu is up (the icon is one visible window of the
+# client, an open menu another), so that keys reach the menu.
+open_menu() {
+    xdotool mousemove --window "$ICON" 11 15 click 1
+    wait_for 10 sh -c '[ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -ge 2 ]' ||
+        fail "the menu did not open"
+    sleep 0.3
+}

@@ -12,8 +12,7 @@ ICON=$(find_tray_icon)
 wait_for 20 icon_is white || fail "the icon did not turn white for a running device"
 
 # A press refreshes and opens the menu.
-xdotool mousemove --window "$ICON" 11 15 click 1
-sleep 1
+open_menu
 screenshot menu_running
 wait_for 5 xdotool search --onlyvisible --class quorix || fail "no menu opened"
 
@@ -27,8 +26,7 @@ wait_for 10 grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" ||
 wait_for 10 sh -c "grep -q '已禁用DNS' '$OUT/notifications.jsonl'" || fail "no notification 已禁用DNS"
 
 # The next press shows the switched entry.
-xdotool mousemove --window "$ICON" 11 15 click 1
-sleep 1
+open_menu
 xdotool key --delay 150 Down Down Down Down Down Down Right
 sleep 0.5
 screenshot menu_dns_off

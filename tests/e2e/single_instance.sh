@@ -16,7 +16,6 @@ icons() { # embedded icons of the client
     done
     echo "$n"
 }
-# The icon is one visible window of the client; an open menu is another.
 menu_open() { [ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -ge 2 ]; }
 
 start=$(date +%s%N)

@@ -21,8 +21,7 @@ tray_window() {
 }
 
 # Logged out: the enabled entries are 登录网络, 重启服务, 用户中心, 关于, 退出.
-xdotool mousemove --window "$ICON" 11 15 click 1
-sleep 1
+open_menu
 xdotool key --delay 150 Down Down Down Down Return
 wait_for 15 tray_window || fail "关于 showed no window"
 WIN=$(tray_window)
@@ -34,8 +33,7 @@ xdotool windowfocus --sync "$WIN" key Escape
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "Escape did not close the window"
 
 # 登录网络 → 密钥登录.
-xdotool mousemove --window "$ICON" 11 15 click 1
-sleep 1
+open_menu
 xdotool key --delay 150 Down Right Down Return
 wait_for 15 tray_window || fail "密钥登录 showed no window"
 WIN=$(tray_window)
@@ -50,8 +48,7 @@ wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .'
     screenshot key_failed
     fail "the window did not hide after a key the engine accepts"
 }
-xdotool mousemove --window "$ICON" 11 15 click 1
-sleep 1
+open_menu
 xdotool key Escape
 wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
 grep -q '您已经成功加入新的网络!' "$OUT/notifications.jsonl" || fail "no notification of the joined network"
