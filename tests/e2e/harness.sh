@@ -7,7 +7,7 @@ set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 OUT=$2
 mkdir -p "$OUT"
-rm -f "$OUT"/*.png "$OUT"/*.log "$OUT"/notifications.jsonl
+rm -rf "${OUT:?}"/*
 TMP=$(mktemp -d /tmp/quorix-e2e.XXXXXX)
 PIDS=()
 

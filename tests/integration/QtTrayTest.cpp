@@ -57,17 +57,26 @@ class QtTrayTest : public QObject {
 private Q_SLOTS:
     void labelsShowAsWritten_data() {
         QTest::addColumn<bool>("overDBus");
+        QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        QTest::newRow("XEmbed") << false << "my_host && co";
-        QTest::newRow("DBusMenu") << true << "my__host && co";
+        QTest::newRow("XEmbed") << false << "my_host & co"
+                                << "my_host && co";
+        QTest::newRow("XEmbed, two &") << false << "a & b & c"
+                                       << "a && b && c";
+        QTest::newRow("DBusMenu") << true << "my_host & co"
+                                  << "my__host && co";
+        // Qt turns the first '&' into the mnemonic '_' and leaves the rest alone.
+        QTest::newRow("DBusMenu, two &") << true << "a & b & c"
+                                         << "a && b & c";
     }
     void labelsShowAsWritten() {
         QFETCH(bool, overDBus);
+        QFETCH(QString, label);
         QFETCH(QString, text);
         QtTray tray(overDBus);
-        tray.setContextMenu({device("k", "my_host & co", true)});
+        tray.setContextMenu({device("k", label, true)});
         QCOMPARE(tray.menu().actions().at(0)->text(), text);
-        QCOMPARE(tray.menu().actions().at(0)->toolTip(), QStringLiteral("my_host & co"));
+        QCOMPARE(tray.menu().actions().at(0)->toolTip(), label);
     }
 
     void handOversChangeTheMenuInPlace() {

@@ -74,9 +74,16 @@ bool QtTray::dbusMenuInUse() {
 
 QString QtTray::actionText(const QString& label, bool menuOverDBus) {
     QString text = label;
-    text.replace('&', QStringLiteral("&&"));
-    if (menuOverDBus)
-        text.replace('_', QStringLiteral("__"));
+    if (!menuOverDBus) {
+        text.replace('&', QStringLiteral("&&")); // QMenu: "&&" shows one '&'
+        return text;
+    }
+    // DBusMenu: '_' marks a mnemonic, so a literal one is doubled. Qt turns only the first '&'
+    // of a label into '_' (as the marker), so only that one is doubled: "&&" goes out as "_&",
+    // which panels show as '&'; any later '&' goes out, and shows, as it is.
+    text.replace('_', QStringLiteral("__"));
+    if (const qsizetype amp = text.indexOf('&'); amp >= 0)
+        text.insert(amp, '&');
     return text;
 }
 

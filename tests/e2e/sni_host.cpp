@@ -1,0 +1,225 @@
+// A StatusNotifierWatcher with a registered host, for the end-to-end flows on a private bus, and
+// a reader of the registered item over DBusMenu — the path that KDE Plasma, GNOME's AppIndicator
+// extension and most panels take.
+//   sni_host watch FILE                 be the watcher and the host; write each item registered to FILE
+//   sni_host props SERVICE              the item's ToolTip title and Status
+//   sni_host layout SERVICE             AboutToShow on the root, then the menu: "<id> <depth> <label>..."
+//   sni_host click SERVICE LABEL...     click the entry reached through these labels, level by level
+//   sni_host activate SERVICE           a left click on the icon
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <cstdio>
+
+class Watcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+public:
+    explicit Watcher(QString file) : m_file(std::move(file)) {}
+    QStringList items() const { return m_items; }
+    bool hostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message) {
+        // Qt registers its item service name; some items send a path: keep "service path".
+        const QString entry =
+            service.startsWith('/') ? message.service() + ' ' + service : service + " /StatusNotifierItem";
+        m_items << entry;
+        QFile f(m_file);
+        if (f.open(QIODevice::Append))
+            f.write((entry + '\n').toUtf8());
+        emit StatusNotifierItemRegistered(entry);
+    }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+Q_SIGNALS:
+    void StatusNotifierItemRegistered(const QString& service);
+    void StatusNotifierItemUnregistered(const QString& service);
+    void StatusNotifierHostRegistered();
+
+private:
+    QString m_file;
+    QStringList m_items;
+};
+
+namespace {
+
+QDBusConnection bus() {
+    return QDBusConnection::sessionBus();
+}
+
+QVariant itemProperty(const QString& service, const char* name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QString("org.kde.StatusNotifierItem") << QString::fromLatin1(name);
+    const QDBusMessage reply = bus().call(get);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {};
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+QString menuPath(const QString& service) {
+    return itemProperty(service, "Menu").value<QDBusObjectPath>().path();
+}
+
+struct Entry {
+    int id = 0;
+    int depth = 0;
+    QString label;
+    bool enabled = true;
+    bool visible = true;
+    QString toggleState;
+};
+
+void readLayout(const QDBusArgument& arg, int depth, QList<Entry>& out) {
+    Entry e;
+    e.depth = depth;
+    QVariantMap props;
+    arg.beginStructure();
+    arg >> e.id >> props;
+    e.label = props.value("label").toString();
+    e.enabled = props.value("enabled", true).toBool();
+    e.visible = props.value("visible", true).toBool();
+    if (props.contains("toggle-state"))
+        e.toggleState = props.value("toggle-state").toInt() == 1 ? "on" : "off";
+    if (depth > 0)
+        out << e;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        QDBusVariant child;
+        arg >> child;
+        readLayout(child.variant().value<QDBusArgument>(), depth + 1, out);
+    }
+    arg.endArray();
+    arg.endStructure();
+}
+
+QList<Entry> layout(const QString& service, double* ms = nullptr) {
+    const QString path = menuPath(service);
+    QDBusMessage show =
+        QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "AboutToShow");
+    show << 0;
+    bus().call(show);
+    QDBusMessage get = QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "GetLayout");
+    get << 0 << -1 << QStringList();
+    QElapsedTimer timer;
+    timer.start();
+    const QDBusMessage reply = bus().call(get, QDBus::Block, 60000);
+    if (ms)
+        *ms = double(timer.nsecsElapsed()) / 1e6;
+    QList<Entry> out;
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        readLayout(reply.arguments().value(1).value<QDBusArgument>(), 0, out);
+    else
+        std::fprintf(stderr, "GetLayout: %s\n", qPrintable(reply.errorMessage()));
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == "watch") {
+        Watcher watcher(args[1]);
+        if (!bus().registerObject("/StatusNotifierWatcher", &watcher,
+                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                      QDBusConnection::ExportAllProperties) ||
+            !bus().registerService("org.kde.StatusNotifierWatcher") ||
+            !bus().registerService(
+                QString("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid()))) {
+            std::fprintf(stderr, "sni_host: cannot own the watcher names\n");
+            return 1;
+        }
+        return app.exec();
+    }
+    if (args.size() < 2)
+        return 2;
+    const QString service = args[1].section(' ', 0, 0);
+    if (args[0] == "props") {
+        const QDBusArgument tip = itemProperty(service, "ToolTip").value<QDBusArgument>();
+        QString icon, title, text;
+        if (tip.currentType() == QDBusArgument::StructureType) {
+            tip.beginStructure();
+            tip >> icon;
+            tip.beginArray();
+            while (!tip.atEnd()) {
+                tip.beginStructure();
+                int w, h;
+                QByteArray bytes;
+                tip >> w >> h >> bytes;
+                tip.endStructure();
+            }
+            tip.endArray();
+            tip >> title >> text;
+            tip.endStructure();
+        }
+        const bool pixmap = itemProperty(service, "IconPixmap").isValid() ||
+                            !itemProperty(service, "IconName").toString().isEmpty();
+        std::printf("tooltip=%s\nstatus=%s\nicon=%s\n", qPrintable(title),
+                    qPrintable(itemProperty(service, "Status").toString()), pixmap ? "yes" : "no");
+        return 0;
+    }
+    if (args[0] == "layout") {
+        double ms = 0;
+        const QList<Entry> entries = layout(service, &ms);
+        for (const Entry& e : entries)
+            std::printf("%d %d %s%s%s\n", e.id, e.depth, e.enabled ? "" : "(disabled) ",
+                        e.toggleState.isEmpty() ? "" : qPrintable("[" + e.toggleState + "] "),
+                        qPrintable(e.label));
+        std::fprintf(stderr, "GetLayout: %zu entries in %.1f ms\n", size_t(entries.size()), ms);
+        return entries.isEmpty() ? 1 : 0;
+    }
+    if (args[0] == "click" && args.size() >= 3) {
+        const QList<Entry> entries = layout(service);
+        int depth = 1, id = -1;
+        qsizetype from = 0;
+        for (const QString& label : args.mid(2)) {
+            id = -1;
+            for (qsizetype i = from; i < entries.size(); ++i) {
+                if (entries[i].depth < depth)
+                    break;
+                if (entries[i].depth == depth && entries[i].label == label) {
+                    id = entries[i].id;
+                    from = i + 1;
+                    break;
+                }
+            }
+            if (id < 0) {
+                std::fprintf(stderr, "no entry %s\n", qPrintable(label));
+                return 1;
+            }
+            ++depth;
+        }
+        QDBusMessage event =
+            QDBusMessage::createMethodCall(service, menuPath(service), "com.canonical.dbusmenu", "Event");
+        event << id << QString("clicked") << QVariant::fromValue(QDBusVariant(QString()))
+              << uint(QDateTime::currentSecsSinceEpoch());
+        const QDBusMessage reply = bus().call(event);
+        return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
+    }
+    if (args[0] == "activate") {
+        QDBusMessage activate = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
+                                                               "org.kde.StatusNotifierItem", "Activate");
+        activate << 10 << 10;
+        return bus().call(activate).type() == QDBusMessage::ReplyMessage ? 0 : 1;
+    }
+    return 2;
+}
+
+#include "sni_host.moc"
