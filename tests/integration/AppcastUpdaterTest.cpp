@@ -37,6 +37,7 @@ QByteArray feed(const QStringList& versions) {
 class FeedServer : public QSslServer {
 public:
     QHash<QByteArray, QByteArray> responses;
+    int requests = 0;
     FeedServer(const QSslCertificate& cert, const QSslKey& key) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setLocalCertificate(cert);
@@ -46,6 +47,7 @@ public:
             while (QTcpSocket* s = nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     const QByteArray request = s->readAll();
+                    ++requests;
                     const QByteArray path = request.split(' ').value(1);
                     s->write(responses.value(path, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
                     s->disconnectFromHost();
@@ -165,6 +167,32 @@ private Q_SLOTS:
         // Its action opens the download page, and nothing else happens.
         notifications.shown[0].actionInvoked("default");
         QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://www.example.net/download/1.0.16")});
+    }
+
+    // The time of the last check is kept: a restart soon after a check does not check again.
+    void noCheckBeforeTheIntervalHasPassed() {
+        Journal journal;
+        FakeNotifications notifications(journal);
+        FakeUrlOpener opener;
+        AppcastUpdater::Settings settings;
+        settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1/newer").arg(server->serverPort()));
+        settings.currentVersion = "1.0.15";
+        settings.lastCheckKey = "test/lastCheck";
+        settings.tls.setCaCertificates({cert});
+        {
+            AppcastUpdater first(settings, notifications, opener);
+            QCOMPARE(awaitTask(first.check()), QStringLiteral("1.0.16 (build)"));
+        }
+        const int before = server->requests;
+        AppcastUpdater restarted(settings, notifications, opener);
+        awaitTask([](AppcastUpdater& u) -> QCoro::Task<bool> {
+            co_await u.checkForUpdates(true); // in the order start-up asks
+            co_await u.setScheduledCheckInterval(std::chrono::seconds(259200));
+            co_return true;
+        }(restarted));
+        QTest::qWait(300);
+        QCOMPARE(server->requests, before);
+        QSettings().remove("test/lastCheck");
     }
 
     void plainHttpFeedIsNeverRead() {

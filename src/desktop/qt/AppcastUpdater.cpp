@@ -21,10 +21,8 @@ AppcastUpdater::AppcastUpdater(Settings settings, Notifications& notifications, 
 }
 
 bool AppcastUpdater::dueForCheck() const {
-    if (m_interval.count() <= 0)
-        return true;
     const QDateTime last = QSettings().value(m_settings.lastCheckKey).toDateTime();
-    return !last.isValid() || last.secsTo(QDateTime::currentDateTimeUtc()) >= m_interval.count();
+    return !last.isValid() || last.secsTo(QDateTime::currentDateTimeUtc()) >= m_settings.interval.count();
 }
 
 QCoro::Task<> AppcastUpdater::checkForUpdates(bool) {
@@ -36,7 +34,7 @@ QCoro::Task<> AppcastUpdater::checkForUpdates(bool) {
 }
 
 QCoro::Task<> AppcastUpdater::setScheduledCheckInterval(std::chrono::seconds interval) {
-    m_interval = interval;
+    m_settings.interval = interval;
     m_schedule.start(std::chrono::duration_cast<std::chrono::milliseconds>(interval));
     co_return;
 }

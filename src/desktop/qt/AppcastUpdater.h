@@ -21,6 +21,8 @@ public:
         QUrl feed;                                                  // used until setFeedUrl
         QString currentVersion;                                     // the client's own version
         QString lastCheckKey = QStringLiteral("updater/lastCheck"); // in QSettings
+        // Between checks, also across restarts; setScheduledCheckInterval changes it.
+        std::chrono::seconds interval{259200};
         std::chrono::milliseconds timeout{15000};
         qint64 maxFeedBytes = 1024 * 1024;
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -46,5 +48,4 @@ private:
     UrlOpener& m_opener;
     QNetworkAccessManager m_network;
     QTimer m_schedule;
-    std::chrono::seconds m_interval{0};
 };
