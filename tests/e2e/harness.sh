@@ -84,7 +84,7 @@ start_daemon() {
 
 # Starts the client against the simulated engine; extra environment as arguments (K=V ...).
 start_client() {
-    env QT_QPA_PLATFORM=xcb "$@" QT_QUICK_BACKEND=software ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" \
+    env QT_QPA_PLATFORM=xcb "$@" QT_QUICK_BACKEND=software ASAN_OPTIONS=detect_leaks=0 "${CLIENT:-$BUILD/bin/quorix}" \
         >"$OUT/client.log" 2>&1 &
     CLIENT_PID=$!
     PIDS+=("$CLIENT_PID")

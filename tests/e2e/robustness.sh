@@ -1,0 +1,66 @@
+# The client stays up under every failure of the engine it can meet: unreadable or failing
+# texts, a missing export, a daemon that dies, no notification service. With debug logging on,
+# nothing it writes holds a private key (the key login's own flow checks the authorization key).
+source "$(dirname "$0")/harness.sh"
+
+"$SIM" login >/dev/null
+"$SIM" peers 20 >/dev/null
+start_daemon
+start_desktop
+
+# A bundle of its own whose core library lacks the Logout export.
+mkdir -p "$TMP/bundle/bin" "$TMP/bundle/lib" "$TMP/bundle/share"
+cp "$BUILD/bin/quorix" "$TMP/bundle/bin/"
+cp "$BUILD/lib/lib_quorix_without_Logout.so" "$TMP/bundle/lib/lib_quorix.so"
+cp -r "$BUILD/share/quorix" "$TMP/bundle/share/"
+CLIENT="$TMP/bundle/bin/quorix" start_client QT_LOGGING_RULES="quorix.*=true"
+wait_for 60 find_tray_icon || fail "no tray icon"
+ICON=$(find_tray_icon)
+wait_for 20 icon_is white || fail "not white at start"
+
+for export in GetStatus GetPrefs; do
+    for mode in malformed badutf8 null code; do
+        "$SIM" fail "$export" "$mode" >/dev/null
+        open_menu
+        xdotool key Escape
+        client_alive || fail "the client ended on $export $mode"
+        if [ "$export" = GetStatus ]; then
+            wait_for 10 icon_is red || fail "$export $mode: not shown as disconnected"
+        fi
+        "$SIM" fail clear >/dev/null
+    done
+done
+open_menu
+xdotool key Escape
+wait_for 10 icon_is white || fail "not white again once the engine answers"
+
+# Leave the network with an engine that lacks Logout: the menu's 退出网络, then 确认退出.
+open_menu
+xdotool key --delay 150 Down Down Down Return
+wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "no confirmation window"
+sleep 1
+W=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
+xdotool mousemove --window "$W" 435 315 click 1
+wait_for 10 grep -q '退出网络成功' "$OUT/notifications.jsonl" || { screenshot leave_failed; fail "no 退出网络成功"; }
+client_alive || fail "the client ended on a missing Logout"
+wait_for 10 icon_is red || fail "not red after leaving"
+
+# The daemon dies mid-run; then the notification service goes.
+"$BUILD/share/quorix/qrx" stop
+open_menu
+xdotool key Escape
+client_alive || fail "the client ended after the daemon died"
+pkill -f "fake_notification_server $OUT/notifications.jsonl" || true
+"$SIM" login >/dev/null
+open_menu
+xdotool key --delay 150 Down Down Return # copy the address: a notification with no service
+sleep 1
+client_alive || fail "the client ended without a notification service"
+
+# Nothing it wrote holds a secret.
+for secret in "privkey:" "nlpriv:" "attestkey:"; do
+    if grep -rq -- "$secret" "$OUT"/client.log "$OUT"/notifications.jsonl 2>/dev/null; then
+        fail "the client's output holds $secret"
+    fi
+done
+echo "PASS: up through every engine failure; no secret in $(wc -l <"$OUT/client.log") lines of output"
