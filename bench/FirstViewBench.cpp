@@ -1,14 +1,7 @@
 // How long the tray window takes to show its first view: the QML engine made, the module's
 // page loaded, the about view built and the first frame drawn (a controller whose desktop is
 // fake, the real QML module). Prints: RESULT first_view_ms=<median of 7 fresh processes>
-#include "../tests/fakes/FakeCore.h"
-#include "../tests/fakes/FakeDesktop.h"
-#include "../tests/fakes/FakeElevation.h"
-#include "../tests/fakes/FakeProcessExit.h"
-#include "../tests/fakes/FakeProcessRunner.h"
-#include "../tests/fakes/FakeTimers.h"
-#include "service/CommandRunner.h"
-#include "tray/TrayController.h"
+#include "../tests/fakes/ControllerRig.h"
 #include "window/ControllerForeign.h"
 
 #include <QGuiApplication>
@@ -26,26 +19,8 @@ Q_IMPORT_QML_PLUGIN(QuorixPlugin)
 namespace {
 
 int once() {
-    Journal journal;
-    FakeCore core;
-    FakeProcessRunner runner;
-    FakeElevation elevation;
-    FakeTimers timers;
-    FakeProcessExit exit;
-    CommandRunner commands(runner, elevation, timers, exit, ServicePaths{"/b", "/r", "qrx"});
-    FakeTray tray(journal);
-    FakeWindow window(journal);
-    FakeAppearance appearance(journal);
-    FakeNotifications notifications(journal);
-    FakeLaunchAtLogin launchAtLogin(journal);
-    auto settings = std::make_shared<FakeSettings>(journal);
-    FakeAppInfo appInfo;
-    FakeUrlOpener opener;
-    FakeClipboard clipboard;
-    TrayController controller(TrayControllerDeps{
-        core, commands, tray, window, appearance, notifications, launchAtLogin,
-        [settings]() -> std::shared_ptr<Settings> { return settings; }, appInfo, opener, clipboard, timers, exit,
-        "https://c.example:443", "https://u.example:443/", "https://w.example:443/"});
+    ControllerRig rig;
+    TrayController controller(rig.deps());
     controller.onInit();
     controller.openView(QStringLiteral("about"));
     ControllerForeign::instance = &controller;
@@ -57,7 +32,8 @@ int once() {
     view.resize(600, 500);
     view.setSource(QUrl(QStringLiteral("qrc:/Quorix/TrayWindow.qml")));
     QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         std::printf("%.1f\n", ms);
         QCoreApplication::quit();
     });

@@ -5,16 +5,10 @@
 // Each size runs in a process of its own, so that its peak RSS is its own. Ends with:
 //   RESULT refresh_vs_floor_5000=<x> refresh_ms_5000=<y> rss_mb_5000=<z> growth_10000_over_1000=<w>
 
-#include "../tests/fakes/FakeDesktop.h"
-#include "../tests/fakes/FakeElevation.h"
-#include "../tests/fakes/FakeProcessExit.h"
-#include "../tests/fakes/FakeProcessRunner.h"
-#include "../tests/fakes/FakeTimers.h"
+#include "../tests/fakes/ControllerRig.h"
 #include "SimState.h"
 #include "core/Core.h"
 #include "desktop/qt/QtTray.h"
-#include "service/CommandRunner.h"
-#include "tray/TrayController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,26 +79,10 @@ int measure(std::size_t peers, int rounds) {
 
     LoadedCore loaded(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so"));
     TimedCore core(loaded);
-    Journal journal;
-    FakeProcessRunner runner;
-    FakeElevation elevation;
-    FakeTimers timers;
-    FakeProcessExit exit;
-    CommandRunner commands(runner, elevation, timers, exit, ServicePaths{"/b", "/r", "qrx"});
-    commands.setServiceReady(true);
+    ControllerRig rig;
+    rig.commands.setServiceReady(true);
     QtTray tray(false);
-    FakeWindow window(journal);
-    FakeAppearance appearance(journal);
-    FakeNotifications notifications(journal);
-    FakeLaunchAtLogin launchAtLogin(journal);
-    auto settings = std::make_shared<FakeSettings>(journal);
-    FakeAppInfo appInfo;
-    FakeUrlOpener opener;
-    FakeClipboard clipboard;
-    TrayController controller(TrayControllerDeps{
-        core, commands, tray, window, appearance, notifications, launchAtLogin,
-        [settings]() -> std::shared_ptr<Settings> { return settings; }, appInfo, opener, clipboard, timers,
-        exit, "https://c.example:443", "https://u.example:443/", "https://w.example:443/"});
+    TrayController controller(rig.deps(core, tray));
     controller.onInit();
     controller.ready(); // the first refresh builds the menu
 

@@ -499,17 +499,19 @@ QCoro::Task<> TrayController::install() {
     }
 }
 
-void TrayController::applyPrefs(const QString& message) {
+bool TrayController::applyPrefs(const QString& message) {
     if (!m_prefs)
-        return;
+        return false;
     std::optional<CoreReply> reply;
     try {
         reply = m_deps.core.startPrefs(writePrefsDocument(*m_prefs));
     } catch (const CoreError& e) {
         qCDebug(lcTray, "StartPrefs: %s", e.what());
     }
-    if (reply && reply->code == 0)
+    const bool taken = reply && reply->code == 0;
+    if (taken)
         notify(message);
+    return taken;
 }
 
 void TrayController::toggleDns() {
@@ -519,15 +521,7 @@ void TrayController::toggleDns() {
     const bool wasOn = m_dnsOn;
     m_prefs->corpDNS = !wasOn;
     setDnsOn(!wasOn);
-    std::optional<CoreReply> reply;
-    try {
-        reply = m_deps.core.startPrefs(writePrefsDocument(*m_prefs));
-    } catch (const CoreError& e) {
-        qCDebug(lcTray, "StartPrefs: %s", e.what());
-    }
-    if (reply && reply->code == 0) {
-        notify(wasOn ? QStringLiteral("已禁用DNS") : QStringLiteral("已启用DNS"));
-    } else {
+    if (!applyPrefs(wasOn ? QStringLiteral("已禁用DNS") : QStringLiteral("已启用DNS"))) {
         // The engine did not take it: nothing was switched.
         m_prefs = before;
         setDnsOn(wasOn);
@@ -542,18 +536,11 @@ void TrayController::toggleRoute(TrayMenuItem& item) {
     const bool wasOn = m_routesOn;
     m_prefs->routeAll = !wasOn;
     setRoutesOn(!wasOn);
-    std::optional<CoreReply> reply;
-    try {
-        reply = m_deps.core.startPrefs(writePrefsDocument(*m_prefs));
-    } catch (const CoreError& e) {
-        qCDebug(lcTray, "StartPrefs: %s", e.what());
-    }
-    if (!reply || reply->code != 0) {
+    if (!applyPrefs(wasOn ? QStringLiteral("禁用路由成功") : QStringLiteral("已启用路由成功"))) {
         m_prefs = before;
         setRoutesOn(wasOn);
         return; // the entry keeps its mark and label
     }
-    notify(wasOn ? QStringLiteral("禁用路由成功") : QStringLiteral("已启用路由成功"));
     item.checked = !item.checked.value_or(false);
     item.label = *item.checked ? QStringLiteral("子网路由(已启用)") : QStringLiteral("子网路由(已禁用)");
 }

@@ -99,7 +99,8 @@ public:
     // Commands.
     void handleMenuCommand(TrayMenuItem& item);
     QCoro::Task<> showView(QString key);
-    void applyPrefs(const QString& message);
+    // Hands the held prefs to the engine; notifies `message` and answers true when it took them.
+    bool applyPrefs(const QString& message);
     Q_INVOKABLE void exitApp();
     // The about view's "访问官网": the product site in the default browser, when it can be opened.
     Q_INVOKABLE void openProductSite();

@@ -1,16 +1,10 @@
 // A thousand refreshes of a network of a thousand devices through the real library and the real
 // tray menu: under the sanitizers nothing leaks, and memory stays flat after warm-up.
 
-#include "../fakes/FakeDesktop.h"
-#include "../fakes/FakeElevation.h"
-#include "../fakes/FakeProcessExit.h"
-#include "../fakes/FakeProcessRunner.h"
-#include "../fakes/FakeTimers.h"
+#include "../fakes/ControllerRig.h"
 #include "SimControl.h"
 #include "core/Core.h"
 #include "desktop/qt/QtTray.h"
-#include "service/CommandRunner.h"
-#include "tray/TrayController.h"
 
 #include <QAction>
 #include <QFile>
@@ -40,26 +34,10 @@ private Q_SLOTS:
         QCOMPARE(runQuorixSim({"peers", "1000"}), 0);
 
         LoadedCore core(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so"));
-        Journal journal;
-        FakeProcessRunner runner;
-        FakeElevation elevation;
-        FakeTimers timers;
-        FakeProcessExit exit;
-        CommandRunner commands(runner, elevation, timers, exit, ServicePaths{"/b", "/r", "qrx"});
-        commands.setServiceReady(true);
+        ControllerRig rig;
+        rig.commands.setServiceReady(true);
         QtTray tray(false);
-        FakeWindow window(journal);
-        FakeAppearance appearance(journal);
-        FakeNotifications notifications(journal);
-        FakeLaunchAtLogin launchAtLogin(journal);
-        auto settings = std::make_shared<FakeSettings>(journal);
-        FakeAppInfo appInfo;
-        FakeUrlOpener opener;
-        FakeClipboard clipboard;
-        TrayController controller(TrayControllerDeps{
-            core, commands, tray, window, appearance, notifications, launchAtLogin,
-            [settings]() -> std::shared_ptr<Settings> { return settings; }, appInfo, opener, clipboard,
-            timers, exit, "https://c.example:443", "https://u.example:443/", "https://w.example:443/"});
+        TrayController controller(rig.deps(core, tray));
         controller.onInit();
         controller.ready();
 

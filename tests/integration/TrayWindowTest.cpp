@@ -1,14 +1,7 @@
 // The tray window's views, loaded from the QML module against a controller whose core and
 // desktop are fakes; items are found by object name.
 
-#include "../fakes/FakeCore.h"
-#include "../fakes/FakeDesktop.h"
-#include "../fakes/FakeElevation.h"
-#include "../fakes/FakeProcessExit.h"
-#include "../fakes/FakeProcessRunner.h"
-#include "../fakes/FakeTimers.h"
-#include "service/CommandRunner.h"
-#include "tray/TrayController.h"
+#include "../fakes/ControllerRig.h"
 #include "window/ControllerForeign.h"
 
 #include <QQmlEngine>
@@ -22,22 +15,7 @@ Q_IMPORT_QML_PLUGIN(QuorixPlugin)
 class TrayWindowTest : public QObject {
     Q_OBJECT
 
-    Journal journal;
-    FakeCore core;
-    FakeProcessRunner runner;
-    FakeElevation elevation;
-    FakeTimers timers;
-    FakeProcessExit exit;
-    std::unique_ptr<CommandRunner> commands;
-    std::unique_ptr<FakeTray> tray;
-    std::unique_ptr<FakeWindow> window;
-    std::unique_ptr<FakeAppearance> appearance;
-    std::unique_ptr<FakeNotifications> notifications;
-    std::unique_ptr<FakeLaunchAtLogin> launchAtLogin;
-    std::shared_ptr<FakeSettings> settings;
-    FakeAppInfo appInfo;
-    FakeUrlOpener opener;
-    FakeClipboard clipboard;
+    std::unique_ptr<ControllerRig> rig;
     std::unique_ptr<TrayController> controller;
     std::unique_ptr<QQuickView> view;
 
@@ -49,21 +27,8 @@ class TrayWindowTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        commands =
-            std::make_unique<CommandRunner>(runner, elevation, timers, exit, ServicePaths{"/b", "/r", "qrx"});
-        tray = std::make_unique<FakeTray>(journal);
-        window = std::make_unique<FakeWindow>(journal);
-        appearance = std::make_unique<FakeAppearance>(journal);
-        notifications = std::make_unique<FakeNotifications>(journal);
-        launchAtLogin = std::make_unique<FakeLaunchAtLogin>(journal);
-        settings = std::make_shared<FakeSettings>(journal);
-        core = FakeCore();
-        exit = FakeProcessExit();
-        controller = std::make_unique<TrayController>(
-            TrayControllerDeps{core, *commands, *tray, *window, *appearance, *notifications, *launchAtLogin,
-                               [this]() -> std::shared_ptr<Settings> { return settings; }, appInfo, opener,
-                               clipboard, timers, exit, "https://control.example.net:443",
-                               "https://my.example.net:443/", "https://www.example.net:443/"});
+        rig = std::make_unique<ControllerRig>();
+        controller = std::make_unique<TrayController>(rig->deps());
         controller->onInit();
         ControllerForeign::instance = controller.get();
         view = std::make_unique<QQuickView>();
@@ -77,6 +42,7 @@ private Q_SLOTS:
     void cleanup() {
         view.reset();
         controller.reset();
+        rig.reset();
         // What the scene graph gave up is deleted later: let it go before the test ends.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -119,27 +85,27 @@ private Q_SLOTS:
     void confirmUnderExitLeavesWithoutTheCore() {
         show("exit");
         QMetaObject::invokeMethod(item("confirmButton"), "activated");
-        QCOMPARE(exit.statuses, QList<int>{0});
-        QCOMPARE(core.calls(), 0);
-        QVERIFY(notifications->shown.isEmpty());
+        QCOMPARE(rig->exit.statuses, QList<int>{0});
+        QCOMPARE(rig->core.calls(), 0);
+        QVERIFY(rig->notifications.shown.isEmpty());
     }
 
     void cancelHidesAndKeepsTheKey() {
         show("quit");
-        window->visible = true;
+        rig->window.visible = true;
         QMetaObject::invokeMethod(item("cancelButton"), "activated");
-        QVERIFY(!window->visible);
+        QVERIFY(!rig->window.visible);
         QCOMPARE(controller->viewKey(), QStringLiteral("quit"));
-        QCOMPARE(core.logouts, 0);
+        QCOMPARE(rig->core.logouts, 0);
     }
 
     void aboutReadsTheCoreEachTime() {
-        appInfo.info.version = "1.0.15";
+        rig->appInfo.info.version = "1.0.15";
         controller->loadDesktopVersion();
         show("about");
         QCOMPARE(item("desktopVersion")->property("text").toString(), QStringLiteral("1.0.1.5"));
         QCOMPARE(item("coreVersion")->property("text").toString(), QStringLiteral("1.82.0"));
-        core.versionUnreadable = true;
+        rig->core.versionUnreadable = true;
         QQuickItem* first = item("aboutView");
         show("connected");
         QTRY_VERIFY(!item("aboutView"));
@@ -147,10 +113,10 @@ private Q_SLOTS:
         QVERIFY(item("aboutView") != first);
         QCOMPARE(item("coreVersion")->property("text").toString(), QStringLiteral("不可用"));
         QMetaObject::invokeMethod(item("siteButton"), "activated");
-        QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://www.example.net:443/")});
-        window->visible = true;
+        QCOMPARE(rig->opener.opened, QList<QUrl>{QUrl("https://www.example.net:443/")});
+        rig->window.visible = true;
         QMetaObject::invokeMethod(item("okButton"), "activated");
-        QVERIFY(!window->visible);
+        QVERIFY(!rig->window.visible);
         QCOMPARE(controller->viewKey(), QStringLiteral("about"));
     }
 
@@ -171,7 +137,7 @@ private Q_SLOTS:
         // Enter starts no login.
         QTest::keyClick(view.get(), Qt::Key_Return);
         QCOMPARE(controller->loginButtonLabel(), QStringLiteral("登录"));
-        QVERIFY(core.keyLogins.isEmpty());
+        QVERIFY(rig->core.keyLogins.isEmpty());
         // The running state disables both and shows the indicator; the wait is virtual, so the
         // login has run by now and the label is back.
         QVERIFY(field->isEnabled() && button->isEnabled());
@@ -182,7 +148,7 @@ private Q_SLOTS:
             }
         });
         QMetaObject::invokeMethod(button, "clicked");
-        QCOMPARE(core.keyLogins.size(), 1);
+        QCOMPARE(rig->core.keyLogins.size(), 1);
         QVERIFY(field->isEnabled() && button->isEnabled());
     }
 };

@@ -1,14 +1,7 @@
 // The tray controller against recording fakes of the core and the desktop, in virtual time.
 
-#include "tray/TrayController.h"
 #include "../fakes/AwaitTask.h"
-#include "../fakes/FakeCore.h"
-#include "../fakes/FakeDesktop.h"
-#include "../fakes/FakeElevation.h"
-#include "../fakes/FakeProcessExit.h"
-#include "../fakes/FakeProcessRunner.h"
-#include "../fakes/FakeTimers.h"
-#include "service/CommandRunner.h"
+#include "../fakes/ControllerRig.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -19,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString controlUrl = QStringLiteral("https://control.example.net:443");
+const QString controlUrl = ControllerRig::controlUrl;
 
 std::string loggedInPrefs(bool dns = true, bool routes = false) {
     return json{{"RouteAll", routes}, {"CorpDNS", dns}, {"Config", {{"LoginName", "a@example.com"}}}}.dump();
@@ -62,57 +55,22 @@ TrayMenuItemPtr find(const TrayMenu& menu, const QString& key) {
 class TrayControllerTest : public QObject {
     Q_OBJECT
 
-    Journal journal;
-    FakeCore core;
-    FakeProcessRunner runner;
-    FakeElevation elevation;
-    FakeTimers timers;
-    FakeProcessExit exit;
-    std::unique_ptr<CommandRunner> commands;
-    std::unique_ptr<FakeTray> tray;
-    std::unique_ptr<FakeWindow> window;
-    std::unique_ptr<FakeAppearance> appearance;
-    std::unique_ptr<FakeNotifications> notifications;
-    std::unique_ptr<FakeLaunchAtLogin> launchAtLogin;
-    std::shared_ptr<FakeSettings> settings;
-    FakeAppInfo appInfo;
-    FakeUrlOpener opener;
-    FakeClipboard clipboard;
+    std::unique_ptr<ControllerRig> rig;
     std::unique_ptr<TrayController> controller;
 
     // A controller made, initialised and ready, as the frame makes it.
     void start(bool serviceReady = true) {
-        commands->setServiceReady(serviceReady);
-        controller = std::make_unique<TrayController>(TrayControllerDeps{
-            core, *commands, *tray, *window, *appearance, *notifications, *launchAtLogin,
-            [this]() -> std::shared_ptr<Settings> { return settings; }, appInfo, opener, clipboard, timers,
-            exit, controlUrl, "https://my.example.net:443/", "https://www.example.net:443/"});
+        rig->commands.setServiceReady(serviceReady);
+        controller = std::make_unique<TrayController>(rig->deps());
         controller->onInit();
         controller->ready();
     }
     TrayMenuItemPtr item(const QString& key) { return find(controller->contextMenu(), key); }
-    void click(const QString& key) { tray->click(*item(key)); }
+    void click(const QString& key) { rig->tray.click(*item(key)); }
 
 private Q_SLOTS:
     void cleanup() { controller.reset(); }
-    void init() {
-        journal = Journal();
-        core = FakeCore();
-        timers = FakeTimers();
-        exit = FakeProcessExit();
-        elevation = FakeElevation();
-        commands = std::make_unique<CommandRunner>(runner, elevation, timers, exit,
-                                                   ServicePaths{"/opt/q/bin", "/opt/q/share/quorix", "qrx"});
-        tray = std::make_unique<FakeTray>(journal);
-        window = std::make_unique<FakeWindow>(journal);
-        appearance = std::make_unique<FakeAppearance>(journal);
-        notifications = std::make_unique<FakeNotifications>(journal);
-        launchAtLogin = std::make_unique<FakeLaunchAtLogin>(journal);
-        settings = std::make_shared<FakeSettings>(journal);
-        opener = FakeUrlOpener();
-        clipboard = FakeClipboard();
-        appInfo = FakeAppInfo();
-    }
+    void init() { rig = std::make_unique<ControllerRig>(); }
 
     void refresh_data() {
         QTest::addColumn<QByteArray>("prefs");
@@ -170,26 +128,26 @@ private Q_SLOTS:
         QFETCH(QString, toolTip);
         QFETCH(QStringList, top);
         QFETCH(QString, disabled);
-        core.prefsReply = {prefs.toStdString(), prefsCode};
-        core.statusReply = {status.toStdString(), statusCode};
+        rig->core.prefsReply = {prefs.toStdString(), prefsCode};
+        rig->core.statusReply = {status.toStdString(), statusCode};
         start();
-        QCOMPARE(tray->icon, icon);
-        QCOMPARE(tray->toolTip, toolTip);
+        QCOMPARE(rig->tray.icon, icon);
+        QCOMPARE(rig->tray.toolTip, toolTip);
         QCOMPARE(labels(controller->contextMenu()).mid(0, 2), top);
         QStringList off;
         for (const char* key : {"account", "setup", "registry", "machines"})
             if (item(key)->disabled)
                 off << key;
         QCOMPARE(off.join(' '), disabled);
-        QCOMPARE(tray->menu.size(), size_t(15));
-        QVERIFY(notifications->shown.isEmpty()); // a refresh never notifies
+        QCOMPARE(rig->tray.menu.size(), size_t(15));
+        QVERIFY(rig->notifications.shown.isEmpty()); // a refresh never notifies
     }
 
     void prefsSwitchesShowTheEngineState() {
-        core.prefsReply = {loggedInPrefs(false, true), 0};
-        core.statusReply = {running(), 0};
-        settings->value = "on";
-        launchAtLogin->enabled = true;
+        rig->core.prefsReply = {loggedInPrefs(false, true), 0};
+        rig->core.statusReply = {running(), 0};
+        rig->settings->value = "on";
+        rig->launchAtLogin.enabled = true;
         start();
         QCOMPARE(item("dns")->label, QStringLiteral("高级DNS(已禁用)"));
         QVERIFY(!*item("dns")->checked);
@@ -201,24 +159,24 @@ private Q_SLOTS:
     }
 
     void unreadableStatusKeepsTheHeldDocument() {
-        core.prefsReply = {loggedInPrefs(), 0};
-        core.statusReply = {running(), 0};
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {running(), 0};
         start();
-        core.statusUnreadable = true;
+        rig->core.statusUnreadable = true;
         controller->refresh();
-        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_red.png"));
+        QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_red.png"));
         QCOMPARE(controller->status()->backendState.value(), std::string("Running"));
     }
 
     void serviceNotReady() {
         start(false);
-        QCOMPARE(labels(tray->menu), QStringList({"安装服务(管理员)", QString(), "退出"}));
-        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_red.png"));
-        QCOMPARE(core.calls(), 0);
-        tray->popUps = 0;
-        tray->iconPressed();
-        QCOMPARE(core.calls(), 0);
-        QCOMPARE(tray->popUps, 1);
+        QCOMPARE(labels(rig->tray.menu), QStringList({"安装服务(管理员)", QString(), "退出"}));
+        QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_red.png"));
+        QCOMPARE(rig->core.calls(), 0);
+        rig->tray.popUps = 0;
+        rig->tray.iconPressed();
+        QCOMPARE(rig->core.calls(), 0);
+        QCOMPARE(rig->tray.popUps, 1);
     }
 
     void deviceEntries_data() {
@@ -246,8 +204,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, peer);
         QFETCH(QString, label);
         QFETCH(bool, online);
-        core.prefsReply = {loggedInPrefs(), 0};
-        core.statusReply = {running(json{{"nodekey:a", json::parse(peer.toStdString())}}), 0};
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {running(json{{"nodekey:a", json::parse(peer.toStdString())}}), 0};
         start();
         const TrayMenu& devices = *item("machines")->submenu;
         QCOMPARE(devices.size(), size_t(1));
@@ -257,25 +215,25 @@ private Q_SLOTS:
         QCOMPARE(*devices[0]->checked, online);
         QCOMPARE(devices[0]->disabled, !online);
         QVERIFY(!item("machines")->disabled);
-        tray->click(*devices[0]);
-        QCOMPARE(clipboard.text, label.section('[', 1, 1).section(']', 0, 0));
-        QCOMPARE(notifications->titles().last(), QStringLiteral("IP 地址已经复制到剪贴板"));
+        rig->tray.click(*devices[0]);
+        QCOMPARE(rig->clipboard.text, label.section('[', 1, 1).section(']', 0, 0));
+        QCOMPARE(rig->notifications.titles().last(), QStringLiteral("IP 地址已经复制到剪贴板"));
     }
 
     void peerWithoutAddressGetsNoEntry() {
-        core.prefsReply = {loggedInPrefs(), 0};
-        core.statusReply = {running(json{{"k", peer("x", nullptr, true)}}), 0};
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {running(json{{"k", peer("x", nullptr, true)}}), 0};
         start();
         QVERIFY(item("machines")->submenu->empty());
         QVERIFY(item("machines")->disabled);
     }
 
     void refreshReplacesDevicesInPlace() {
-        core.prefsReply = {loggedInPrefs(), 0};
-        core.statusReply = {
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {
             running(json{{"a", peer("a", "100.64.0.2", true)}, {"b", peer("b", "100.64.0.3", true)}}), 0};
         start();
-        core.statusReply = {
+        rig->core.statusReply = {
             running(json{{"b", peer("b2", "100.64.0.3", false)}, {"c", peer("c", "100.64.0.4", true)}}), 0};
         controller->refresh();
         QCOMPARE(labels(*item("machines")->submenu),
@@ -303,25 +261,25 @@ private Q_SLOTS:
 
     void viewCommands() {
         start();
-        window->minimised = true;
+        rig->window.minimised = true;
         QSignalSpy changed(controller.get(), &TrayController::changed);
-        journal.lines.clear();
+        rig->journal.lines.clear();
         click("about");
         QCOMPARE(changed.count(), 1);
         QCOMPARE(controller->viewKey(), QStringLiteral("about"));
-        QCOMPARE(journal.lines,
+        QCOMPARE(rig->journal.lines,
                  QStringList({"window.readyToShow", "window.restore", "window.show", "window.focus",
                               "appearance.setEffect mica", "appearance.makeTitleBarTransparent",
                               "appearance.enableFullSizeContentView"}));
-        QCOMPARE(window->lastOptions.size, QSize(600, 500));
-        QCOMPARE(window->lastOptions.title, QStringLiteral("Quorix"));
+        QCOMPARE(rig->window.lastOptions.size, QSize(600, 500));
+        QCOMPARE(rig->window.lastOptions.title, QStringLiteral("Quorix"));
         controller->closeWindow();
-        QVERIFY(!window->visible);
+        QVERIFY(!rig->window.visible);
         QCOMPARE(controller->viewKey(), QStringLiteral("about"));
         click("openlogin");
-        QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://my.example.net:443/")});
-        tray->click(*item("account")); // no command
-        QVERIFY(notifications->shown.isEmpty());
+        QCOMPARE(rig->opener.opened, QList<QUrl>{QUrl("https://my.example.net:443/")});
+        rig->tray.click(*item("account")); // no command
+        QVERIFY(rig->notifications.shown.isEmpty());
     }
 
     void restartAndInstall_data() {
@@ -333,25 +291,25 @@ private Q_SLOTS:
     void restartAndInstall() {
         QFETCH(int, status);
         QFETCH(QString, message);
-        core.statusReply = {running(json{{"a", peer("a", "100.64.0.2", true)}}), 0};
+        rig->core.statusReply = {running(json{{"a", peer("a", "100.64.0.2", true)}}), 0};
         start();
-        elevation.handler = [&](const FakeElevation::Run&) { return CommandResult{status, {}, {}}; };
+        rig->elevation.handler = [&](const FakeElevation::Run&) { return CommandResult{status, {}, {}}; };
         const TrayMenuItemPtr oldAccount = item("account");
         click("restart");
-        QCOMPARE(notifications->titles(), QStringList{message});
+        QCOMPARE(rig->notifications.titles(), QStringList{message});
         QCOMPARE(item("account") != oldAccount, status == 0); // rebuilt on success
     }
 
     void installFromTheInstallMenu() {
-        runner.handler = [](const ProcessSpec& s) {
+        rig->runner.handler = [](const ProcessSpec& s) {
             return s.program == "pgrep" ? CommandResult{0, "1 quorixd\n", {}} : CommandResult{};
         };
-        core.statusReply = {running(), 0};
+        rig->core.statusReply = {running(), 0};
         start(false);
         click("install");
-        QCOMPARE(notifications->titles(), QStringList{"quorixd 服务安装成功"});
-        QCOMPARE(tray->menu.size(), size_t(15));
-        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_white.png"));
+        QCOMPARE(rig->notifications.titles(), QStringList{"quorixd 服务安装成功"});
+        QCOMPARE(rig->tray.menu.size(), size_t(15));
+        QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_white.png"));
     }
 
     void dnsSwitch_data() {
@@ -365,16 +323,16 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QStringList, messages);
         QFETCH(bool, dnsOnAfter);
-        core.prefsReply = {loggedInPrefs(true), 0};
-        core.statusReply = {running(), 0};
+        rig->core.prefsReply = {loggedInPrefs(true), 0};
+        rig->core.statusReply = {running(), 0};
         start();
-        core.startPrefsCode = code;
+        rig->core.startPrefsCode = code;
         if (code == 0)
-            core.prefsReply = {loggedInPrefs(false), 0}; // the engine took it
+            rig->core.prefsReply = {loggedInPrefs(false), 0}; // the engine took it
         click("dns");
-        QCOMPARE(core.startPrefsTexts.size(), 1);
-        QCOMPARE(json::parse(core.startPrefsTexts[0])["CorpDNS"].get<bool>(), false);
-        QCOMPARE(notifications->titles(), messages);
+        QCOMPARE(rig->core.startPrefsTexts.size(), 1);
+        QCOMPARE(json::parse(rig->core.startPrefsTexts[0])["CorpDNS"].get<bool>(), false);
+        QCOMPARE(rig->notifications.titles(), messages);
         QCOMPARE(controller->dnsOn(), dnsOnAfter);
         QCOMPARE(item("dns")->label,
                  dnsOnAfter ? QStringLiteral("高级DNS(已启用)") : QStringLiteral("高级DNS(已禁用)"));
@@ -384,19 +342,19 @@ private Q_SLOTS:
     void routeSwitch_data() { dnsSwitch_data(); }
     void routeSwitch() {
         QFETCH(int, code);
-        core.prefsReply = {loggedInPrefs(true, false), 0};
-        core.statusReply = {running(), 0};
+        rig->core.prefsReply = {loggedInPrefs(true, false), 0};
+        rig->core.statusReply = {running(), 0};
         start();
-        core.startPrefsCode = code;
-        const int handOvers = tray->handOvers;
+        rig->core.startPrefsCode = code;
+        const int handOvers = rig->tray.handOvers;
         click("route");
-        QCOMPARE(json::parse(core.startPrefsTexts[0])["RouteAll"].get<bool>(), true);
-        QCOMPARE(notifications->titles(), code == 0 ? QStringList{"已启用路由成功"} : QStringList());
+        QCOMPARE(json::parse(rig->core.startPrefsTexts[0])["RouteAll"].get<bool>(), true);
+        QCOMPARE(rig->notifications.titles(), code == 0 ? QStringList{"已启用路由成功"} : QStringList());
         QCOMPARE(controller->routesOn(), code == 0);
         QCOMPARE(*item("route")->checked, code == 0);
         QCOMPARE(item("route")->label,
                  code == 0 ? QStringLiteral("子网路由(已启用)") : QStringLiteral("子网路由(已禁用)"));
-        QCOMPARE(tray->handOvers, handOvers + (code == 0 ? 1 : 0)); // a changed mark is handed over
+        QCOMPARE(rig->tray.handOvers, handOvers + (code == 0 ? 1 : 0)); // a changed mark is handed over
         QCOMPARE(controller->prefs()->routeAll.value(), code == 0);
     }
 
@@ -413,34 +371,34 @@ private Q_SLOTS:
         QFETCH(bool, fail);
         QFETCH(QStringList, messages);
         start();
-        launchAtLogin->answer = answer;
-        launchAtLogin->fail = fail;
-        const int prefsCalls = core.prefsCalls;
+        rig->launchAtLogin.answer = answer;
+        rig->launchAtLogin.fail = fail;
+        const int prefsCalls = rig->core.prefsCalls;
         click("startup");
-        QCOMPARE(notifications->titles(), messages);
+        QCOMPARE(rig->notifications.titles(), messages);
         QCOMPARE(controller->launchAtLoginOn(), answer && !fail);
-        QCOMPARE(core.prefsCalls, prefsCalls + 1); // refreshed in every case
+        QCOMPARE(rig->core.prefsCalls, prefsCalls + 1); // refreshed in every case
     }
 
     void autoUpdateSwitch() {
-        settings->value = "on";
+        rig->settings->value = "on";
         start();
         click("auto_update");
-        QCOMPARE(settings->value, std::optional<QString>("off"));
-        QCOMPARE(notifications->titles(), QStringList{"已禁用自动更新"});
+        QCOMPARE(rig->settings->value, std::optional<QString>("off"));
+        QCOMPARE(rig->notifications.titles(), QStringList{"已禁用自动更新"});
         QCOMPARE(item("auto_update")->label, QStringLiteral("自动更新(已禁用)"));
-        settings->fail = true;
+        rig->settings->fail = true;
         click("auto_update");
-        QCOMPARE(notifications->titles().size(), 1);
+        QCOMPARE(rig->notifications.titles().size(), 1);
         QVERIFY(!controller->autoUpdateOn());
     }
 
     void addressCopy() {
-        core.prefsReply = {loggedInPrefs(), 0};
-        core.statusReply = {running(json::object(), {"100.64.0.3"}), 0};
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {running(json::object(), {"100.64.0.3"}), 0};
         start();
         click("ipaddress");
-        QCOMPARE(clipboard.text, QStringLiteral("100.64.0.3"));
+        QCOMPARE(rig->clipboard.text, QStringLiteral("100.64.0.3"));
     }
 
     void keyLogin_data() {
@@ -462,108 +420,109 @@ private Q_SLOTS:
         QFETCH(bool, sent);
         QFETCH(bool, joined);
         start();
-        core.keyLoginCode = code;
-        window->visible = true;
+        rig->core.keyLoginCode = code;
+        rig->window.visible = true;
         controller->setAuthKey(key);
         controller->startKeyLogin();
-        QCOMPARE(timers.sleeps, QList<std::chrono::milliseconds>{1000ms});
+        QCOMPARE(rig->timers.sleeps, QList<std::chrono::milliseconds>{1000ms});
         QCOMPARE(controller->loginButtonLabel(), QStringLiteral("登录"));
-        QCOMPARE(core.keyLogins.size(), sent ? 1 : 0);
+        QCOMPARE(rig->core.keyLogins.size(), sent ? 1 : 0);
         if (sent)
-            QCOMPARE(TrayController::argListText(core.keyLogins[0]),
+            QCOMPARE(TrayController::argListText(rig->core.keyLogins[0]),
                      "[up, --timeout=0s, --accept-routes=false, --accept-dns=false, --login-server=" +
                          controlUrl + ", --auth-key=" + key + ", --reset=true, --force-reauth=true]");
-        QCOMPARE(window->visible, !joined);
+        QCOMPARE(rig->window.visible, !joined);
         QCOMPARE(controller->authKeyError(),
                  joined ? QString() : QStringLiteral("登录失败, 请检查您的密钥是否正确或者联系子网管理员!"));
-        QCOMPARE(notifications->titles().last(),
+        QCOMPARE(rig->notifications.titles().last(),
                  joined ? QStringLiteral("您已经成功加入新的网络!")
                         : QStringLiteral("请检查您的密钥是否正确或者联系子网管理员!"));
-        for (const Notification& n : notifications->shown)
+        for (const Notification& n : rig->notifications.shown)
             QVERIFY(!n.title.contains(key.trimmed()));
     }
 
     void webLoginAfterFourFailures() {
-        core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.prefsReply = {loggedInPrefs(), 0};
         start();
-        core.webReplies = {
+        rig->core.webReplies = {
             {"", 1}, {"", 1}, {"javascript:alert(1)", 0}, {"", 0}, {"https://login.example.net/a/1", 0}};
-        core.statusReply = {running(), 0};
+        rig->core.statusReply = {running(), 0};
         click("login");
-        QCOMPARE(core.webLogins.size(), 5);
-        QCOMPARE(TrayController::argListText(core.webLogins[0]),
+        QCOMPARE(rig->core.webLogins.size(), 5);
+        QCOMPARE(TrayController::argListText(rig->core.webLogins[0]),
                  "[login, --timeout=3s, --accept-routes=false, --accept-dns=false, --login-server=" +
                      controlUrl + "]");
-        QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://login.example.net/a/1")});
-        QCOMPARE(timers.sleeps, QList<std::chrono::milliseconds>({2000ms, 2000ms, 2000ms, 2000ms, 3000ms}));
-        QCOMPARE(notifications->titles(), QStringList({"正在连接注册中心,请稍等...", "登录成功"}));
-        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_white.png"));
+        QCOMPARE(rig->opener.opened, QList<QUrl>{QUrl("https://login.example.net/a/1")});
+        QCOMPARE(rig->timers.sleeps,
+                 QList<std::chrono::milliseconds>({2000ms, 2000ms, 2000ms, 2000ms, 3000ms}));
+        QCOMPARE(rig->notifications.titles(), QStringList({"正在连接注册中心,请稍等...", "登录成功"}));
+        QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_white.png"));
     }
 
     void webLoginThatNeverCompletes() {
-        core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.prefsReply = {loggedInPrefs(), 0};
         start();
-        core.webReplies = {{"https://login.example.net/first", 0}};
-        core.statusReply = {"{\"BackendState\": \"NeedsLogin\"}", 0};
+        rig->core.webReplies = {{"https://login.example.net/first", 0}};
+        rig->core.statusReply = {"{\"BackendState\": \"NeedsLogin\"}", 0};
         click("login");
-        QCOMPARE(timers.sleeps.count(3000ms), 200);
-        QCOMPARE(tray->toolTip, QStringLiteral("Quorix: 未连接"));
+        QCOMPARE(rig->timers.sleeps.count(3000ms), 200);
+        QCOMPARE(rig->tray.toolTip, QStringLiteral("Quorix: 未连接"));
         // Five failures later, the earlier address opens again.
         click("login");
-        QCOMPARE(opener.opened.size(), 2);
-        QCOMPARE(opener.opened[1], QUrl("https://login.example.net/first"));
-        QVERIFY(!notifications->titles().contains("无法连接注册中心,请重试"));
+        QCOMPARE(rig->opener.opened.size(), 2);
+        QCOMPARE(rig->opener.opened[1], QUrl("https://login.example.net/first"));
+        QVERIFY(!rig->notifications.titles().contains("无法连接注册中心,请重试"));
     }
 
     // A status that asks for login while it has addresses: each poll hands the prefs back with
     // DNS and routes off, until the device runs.
     void needsLoginWithAddressesRegistersEachPoll() {
-        core.prefsReply = {loggedInPrefs(true, true), 0};
+        rig->core.prefsReply = {loggedInPrefs(true, true), 0};
         start();
-        core.webReplies = {{"https://login.example.net/a", 0}};
+        rig->core.webReplies = {{"https://login.example.net/a", 0}};
         const std::string needsLogin =
             json{{"BackendState", "NeedsLogin"}, {"AuthURL", "https://x"}, {"TailscaleIPs", {"100.64.0.5"}}}
                 .dump();
-        core.statusReply = {needsLogin, 0};
+        rig->core.statusReply = {needsLogin, 0};
         int polls = 0;
-        core.beforeStatus = [&] {
-            if (timers.sleeps.count(3000ms) > polls) { // a new poll
-                polls = int(timers.sleeps.count(3000ms));
-                core.startPrefsCode = polls == 2 ? 1 : 0;
-                core.statusReply = {polls <= 3 ? needsLogin : running(), 0};
+        rig->core.beforeStatus = [&] {
+            if (rig->timers.sleeps.count(3000ms) > polls) { // a new poll
+                polls = int(rig->timers.sleeps.count(3000ms));
+                rig->core.startPrefsCode = polls == 2 ? 1 : 0;
+                rig->core.statusReply = {polls <= 3 ? needsLogin : running(), 0};
             }
         };
         click("login");
-        QCOMPARE(core.startPrefsTexts.size(), 3);
-        for (const auto& text : core.startPrefsTexts) {
+        QCOMPARE(rig->core.startPrefsTexts.size(), 3);
+        for (const auto& text : rig->core.startPrefsTexts) {
             const json sent = json::parse(text);
             QVERIFY(!sent["CorpDNS"].get<bool>() && !sent["RouteAll"].get<bool>());
         }
-        QCOMPARE(notifications->titles().mid(1),
+        QCOMPARE(rig->notifications.titles().mid(1),
                  QStringList({"设备注册成功", "设备注册失败,请重试", "设备注册成功", "登录成功"}));
-        QCOMPARE(timers.sleeps.count(3000ms), 4);
+        QCOMPARE(rig->timers.sleeps.count(3000ms), 4);
     }
 
     void leaveNetwork() {
-        core.prefsReply = {loggedInPrefs(), 0};
-        core.statusReply = {running(), 0};
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {running(), 0};
         start();
         controller->leaveNetwork();
-        QCOMPARE(core.logouts, 1);
-        QCOMPARE(notifications->titles(), QStringList{"退出网络成功"});
+        QCOMPARE(rig->core.logouts, 1);
+        QCOMPARE(rig->notifications.titles(), QStringList{"退出网络成功"});
         QVERIFY(item("quit")->disabled && item("ipaddress")->disabled && !item("registry")->disabled);
-        QCOMPARE(tray->icon, QStringLiteral("images/tray_icon_red.png"));
-        QCOMPARE(tray->toolTip, QStringLiteral("Quorix: 未连接"));
+        QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_red.png"));
+        QCOMPARE(rig->tray.toolTip, QStringLiteral("Quorix: 未连接"));
         QCOMPARE(controller->viewKey(), QStringLiteral("disconnected"));
     }
 
     void exitApp() {
         start();
         controller->exitApp();
-        QVERIFY(tray->removed);
-        QCOMPARE(exit.statuses, QList<int>{0});
-        QVERIFY(!tray->itemClicked && !tray->iconPressed);
-        QCOMPARE(core.logouts, 0);
+        QVERIFY(rig->tray.removed);
+        QCOMPARE(rig->exit.statuses, QList<int>{0});
+        QVERIFY(!rig->tray.itemClicked && !rig->tray.iconPressed);
+        QCOMPARE(rig->core.logouts, 0);
     }
 
     void desktopVersion_data() {
@@ -579,7 +538,7 @@ private Q_SLOTS:
     void desktopVersion() {
         QFETCH(QString, version);
         QFETCH(QString, shown);
-        appInfo.info.version = version;
+        rig->appInfo.info.version = version;
         start();
         QCOMPARE(controller->desktopVersion(), shown);
     }
@@ -591,8 +550,8 @@ private Q_SLOTS:
         controller->setAuthKey("a");
         controller->setAuthKey("a");
         QCOMPARE(spy.count(), 1);
-        QVERIFY(window->preventClose);
-        window->closeRequested();
+        QVERIFY(rig->window.preventClose);
+        rig->window.closeRequested();
         QCOMPARE(controller->authKey(), QString());
     }
 };
