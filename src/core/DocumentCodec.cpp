@@ -171,7 +171,12 @@ JsonValue anyValue(element e) {
     return nullptr;
 }
 
-template <typename R> R readRecord(element e, const Path& path, std::string_view raw = {});
+template <typename R> void readRecordInto(R& r, element e, const Path& path, std::string_view raw = {});
+template <typename R> R readRecord(element e, const Path& path, std::string_view raw = {}) {
+    R r{};
+    readRecordInto(r, e, path, raw);
+    return r;
+}
 template <typename R> JsonValue writeRecord(const R& r);
 template <typename R> void writeRecordText(const R& r, std::string& out);
 template <typename R> std::size_t hashRecord(const R& r);
@@ -381,7 +386,9 @@ template <> struct Codec<PeerMap> {
             const Path child{&p, member.key, true};
             if (member.value.is_null())
                 child.fail("a device object, not null");
-            map.entries.emplace_back(std::string(member.key), readRecord<PeerStatus>(member.value, child));
+            // Read in place: a large network moves no device record.
+            auto& entry = map.entries.emplace_back(std::string(member.key), PeerStatus{});
+            readRecordInto(entry.second, member.value, child);
         }
         return map;
     }
@@ -518,13 +525,12 @@ concept KeepsUnnamed = requires(R& r) {
     r.unnamed;
 };
 
-template <typename R> R readRecord(element e, const Path& path, std::string_view raw) {
+template <typename R> void readRecordInto(R& r, element e, const Path& path, std::string_view raw) {
     simdjson::dom::object obj;
     if (e.get_object().get(obj))
         path.fail("an object");
     const auto& table = Fields<R>::table;
     static_assert(std::tuple_size_v<std::decay_t<decltype(table)>> <= 64);
-    R r{};
     // The members' text, in the order the parser gives them, where unnamed keys are kept.
     std::vector<rawjson::Member> rawMembers;
     std::unordered_set<std::string_view> unnamedSeen;
@@ -564,7 +570,6 @@ template <typename R> R readRecord(element e, const Path& path, std::string_view
         const Path child{&path, member.key};
         table[i].read(r, member.value, memberRaw, child);
     }
-    return r;
 }
 
 template <typename R> JsonValue writeRecord(const R& r) {

@@ -48,7 +48,9 @@ wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .'
     screenshot key_failed
     fail "the window did not hide after a key the engine accepts"
 }
-open_menu
+# The next press refreshes (the menu it opens is not looked at here).
+xdotool mousemove --window "$ICON" 11 15 click 1
+sleep 1
 xdotool key Escape
 wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
 grep -q '您已经成功加入新的网络!' "$OUT/notifications.jsonl" || fail "no notification of the joined network"
