@@ -68,7 +68,7 @@ start_desktop() {
     trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 32 \
         --SetDockType true --SetPartialStrut true --transparent false >"$OUT/trayer.log" 2>&1 &
     PIDS+=($!)
-    wait_for 10 xdotool search --class trayer || fail "trayer did not start"
+    wait_for 30 xdotool search --class trayer || fail "trayer did not start"
 }
 
 # The simulated engine's state and the client's HOME, before anything starts.
