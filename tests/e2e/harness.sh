@@ -76,6 +76,9 @@ export HOME="$TMP/home" QUORIX_SIM_DIR="$TMP/sim" XDG_RUNTIME_DIR="$TMP/runtime"
 mkdir -p "$HOME/Documents" "$QUORIX_SIM_DIR" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 SIM="$BUILD/bin/quorix-sim"
+# The service tool run with administrator rights gets a clean environment: it finds this state
+# through the link beside it.
+ln -sfn "$QUORIX_SIM_DIR" "$BUILD/share/quorix/sim-state"
 
 # The background service up, as an installed engine has it.
 start_daemon() {

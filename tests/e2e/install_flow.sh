@@ -1,0 +1,30 @@
+# A fresh start with the background service missing: the red icon and the install-only menu;
+# 安装服务(管理员), the consent dialog confirmed, pkexec (a recording stand-in) runs the tool, and
+# the client shows the full menu with "quorixd 服务安装成功".
+source "$(dirname "$0")/harness.sh"
+
+export ELEVATION_LOG="$OUT/elevation.log"
+STANDINS="$(cd "$(dirname "$0")/../fixtures/elevation" && pwd)"
+"$SIM" login >/dev/null
+start_desktop
+start_client PATH="$STANDINS:$PATH"
+wait_for 60 find_tray_icon || fail "no tray icon"
+ICON=$(find_tray_icon)
+wait_for 20 icon_is red || fail "not red with the service missing"
+
+open_menu
+screenshot install_menu
+xdotool key --delay 150 Down Return
+wait_for 15 xdotool search --onlyvisible --name '^Quorix 需要授权$' || fail "no consent dialog"
+DIALOG=$(xdotool search --onlyvisible --name '^Quorix 需要授权$' | head -n1)
+sleep 0.5
+screenshot consent
+xdotool windowfocus --sync "$DIALOG" key Return
+wait_for 30 grep -q 'quorixd 服务安装成功' "$OUT/notifications.jsonl" || fail "no 服务安装成功"
+grep -q '^pkexec argv' "$ELEVATION_LOG" || fail "pkexec was not used"
+wait_for 20 icon_is white || fail "not white once the service runs"
+open_menu
+screenshot full_menu
+xdotool key Escape
+client_alive || fail "the client ended"
+echo "PASS: installed through the consent dialog and pkexec; the full menu follows"
