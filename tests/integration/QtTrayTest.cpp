@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(texts(*devices), QStringList({"host-2", "host-9", "host-0 renamed"}));
         QCOMPARE(devices->actions().at(0), before.at(2));
         QCOMPARE(devices->actions().at(2), before.at(0));
-        QVERIFY(gone.isNull()); // host-1's action is deleted
+        QTRY_VERIFY(gone.isNull()); // host-1's action is deleted (later: a click may be running)
     }
 
     void manyHandOversMakeNoNewActions() {

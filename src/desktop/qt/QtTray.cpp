@@ -7,6 +7,7 @@
 #include <QDBusInterface>
 #include <QIcon>
 #include <QMenu>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QSet>
 #include <unordered_map>
@@ -150,11 +151,12 @@ void QtTray::sync(Binding& binding, const TrayMenu& items) {
         }
         QAction* gone = it.value();
         binding.menu->removeAction(gone);
+        // Later: the hand-over may run inside a click on the very entry that goes.
         if (auto sub = binding.submenus.find(it.key()); sub != binding.submenus.end()) {
-            delete sub->second->menu;
+            sub->second->menu->deleteLater();
             binding.submenus.erase(sub);
         }
-        delete gone;
+        gone->deleteLater();
         it = binding.actions.erase(it);
     }
 
@@ -171,6 +173,7 @@ void QtTray::sync(Binding& binding, const TrayMenu& items) {
 }
 
 void QtTray::triggered(QAction* action) {
+    const QPointer<QAction> guard(action);
     const TrayMenuItemPtr item = m_items.value(action);
     if (!item)
         return;
@@ -181,7 +184,7 @@ void QtTray::triggered(QAction* action) {
         itemClicked(*item);
     if (item->checked != checkedBefore)
         setContextMenu(m_current);
-    else if (action->isCheckable())
+    else if (guard && m_items.value(action) == item && action->isCheckable())
         action->setChecked(item->checked.value_or(false)); // the model, not Qt's toggle, decides
 }
 
