@@ -44,11 +44,14 @@ wait_for() { # seconds, command...
 
 start_desktop() {
     local d
-    for d in $(seq 90 190); do
-        [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ] || break
-    done
-    Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+    # Xvfb picks a free display itself and says which once it is ready: no race with a server
+    # that is still going away.
+    exec 5>"$TMP/display"
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
     PIDS+=($!)
+    exec 5>&-
+    wait_for 20 test -s "$TMP/display" || fail "Xvfb did not start"
+    d=$(head -n1 "$TMP/display")
     export DISPLAY=":$d"
     wait_for 20 xdpyinfo || fail "Xvfb did not start on $DISPLAY"
 
