@@ -156,7 +156,7 @@ private Q_SLOTS:
         AppcastUpdater::Settings settings;
         settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(server->serverPort()).arg(path));
         settings.currentVersion = "1.0.15";
-        settings.tls.setCaCertificates({cert});
+        settings.extraAuthorities = {cert};
         AppcastUpdater updater(settings, notifications, opener);
         QCOMPARE(awaitTask(updater.check()), announced);
         if (announced.isEmpty()) {
@@ -178,7 +178,7 @@ private Q_SLOTS:
         settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1/newer").arg(server->serverPort()));
         settings.currentVersion = "1.0.15";
         settings.lastCheckKey = "test/lastCheck";
-        settings.tls.setCaCertificates({cert});
+        settings.extraAuthorities = {cert};
         {
             AppcastUpdater first(settings, notifications, opener);
             QCOMPARE(awaitTask(first.check()), QStringLiteral("1.0.16 (build)"));

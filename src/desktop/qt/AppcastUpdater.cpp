@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QSettings>
+#include <QSslConfiguration>
 #include <QUuid>
 #include <qcoro/qcorosignal.h>
 #include <stdexcept>
@@ -52,7 +53,11 @@ QCoro::Task<QByteArray> AppcastUpdater::fetch(QUrl url) {
         throw std::runtime_error("the update feed is not an https address");
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_settings.timeout.count()));
-    request.setSslConfiguration(m_settings.tls);
+    if (!m_settings.extraAuthorities.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(tls.caCertificates() + m_settings.extraAuthorities);
+        request.setSslConfiguration(tls);
+    }
     request.setMaximumRedirectsAllowed(5);
     QNetworkReply* reply = m_network.get(request);
     std::unique_ptr<QNetworkReply> owner(reply);

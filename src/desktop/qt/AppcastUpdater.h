@@ -2,9 +2,10 @@
 
 #include "desktop/Updater.h"
 
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QSslConfiguration>
+#include <QSslCertificate>
 #include <QTimer>
 
 class Notifications;
@@ -25,7 +26,9 @@ public:
         std::chrono::seconds interval{259200};
         std::chrono::milliseconds timeout{15000};
         qint64 maxFeedBytes = 1024 * 1024;
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        // Extra certificate authorities to trust (tests); the system's always. The TLS library is
+        // loaded only when a check runs, not when the client starts.
+        QList<QSslCertificate> extraAuthorities{};
     };
     AppcastUpdater(Settings settings, Notifications& notifications, UrlOpener& opener);
 
