@@ -68,10 +68,16 @@ start_desktop() {
         /org/freedesktop/Notifications org.freedesktop.Notifications.GetCapabilities ||
         fail "the notification server did not start"
 
-    trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 32 \
-        --SetDockType true --SetPartialStrut true --transparent false >"$OUT/trayer.log" 2>&1 &
-    PIDS+=($!)
-    wait_for 30 xdotool search --class trayer || fail "trayer did not start"
+    # trayer now and then fails to open a display that has just come up: it gets three tries.
+    local try
+    for try in 1 2 3; do
+        trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 32 \
+            --SetDockType true --SetPartialStrut true --transparent false >>"$OUT/trayer.log" 2>&1 &
+        PIDS+=($!)
+        wait_for 10 xdotool search --class trayer && return 0
+        sleep 1
+    done
+    fail "trayer did not start"
 }
 
 # The simulated engine's state and the client's HOME, before anything starts.
