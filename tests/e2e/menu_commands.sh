@@ -1,0 +1,63 @@
+# The menu's own commands on a connected device: copy the address (the clipboard holds exactly
+# it), launch at login on and off (the autostart file comes and goes), automatic updates off and
+# a restart (the setting persists, no update check is made), and 退出 confirmed (the icon goes,
+# status 0).
+source "$(dirname "$0")/harness.sh"
+
+"$SIM" login >/dev/null
+"$SIM" peers 5 >/dev/null
+start_daemon
+start_desktop
+start_client
+wait_for 60 find_tray_icon || fail "no tray icon"
+ICON=$(find_tray_icon)
+wait_for 20 icon_is white || fail "not white"
+
+# Enabled entries: 设备在线, the address, 退出网络, 重启服务, 我的设备, 设置, 用户中心, 关于, 退出.
+open_menu
+xdotool key --delay 150 Down Down Return
+wait_for 10 sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = 100.64.0.1 ]' ||
+    fail "the clipboard holds '$(xclip -o -selection clipboard 2>/dev/null)'"
+
+AUTOSTART="$HOME/.config/autostart/Quorix.desktop"
+settings() { # the n-th entry of 设置: 1 dns, 2 route, 3 startup, 4 automatic updates
+    open_menu
+    xdotool key --delay 150 Down Down Down Down Down Down Right
+    local i
+    for ((i = 1; i < $1; i++)); do xdotool key --delay 150 Down; done
+    xdotool key Return
+}
+settings 3
+wait_for 10 test -f "$AUTOSTART" || fail "launch at login on: no autostart file"
+desktop-file-validate "$AUTOSTART" || fail "the autostart file is not valid"
+settings 3
+wait_for 10 sh -c "! test -e '$AUTOSTART'" || fail "launch at login off: the autostart file stays"
+
+settings 4
+wait_for 10 grep -q '已禁用自动更新' "$OUT/notifications.jsonl" || fail "no 已禁用自动更新"
+kill "$CLIENT_PID"
+wait "$CLIENT_PID" 2>/dev/null || true
+wait_for 10 sh -c '! xdotool search --classname quorix | grep -q .' || true
+mv "$OUT/client.log" "$OUT/client-first.log"
+start_client QT_LOGGING_RULES="quorix.*=true"
+wait_for 60 find_tray_icon || fail "no tray icon after the restart"
+ICON=$(find_tray_icon)
+wait_for 20 icon_is white || fail "not white after the restart"
+grep -q 'automatic updates off' "$OUT/client.log" || fail "the setting did not persist"
+if grep -q 'update check' "$OUT/client.log"; then fail "an update check was made with updates off"; fi
+
+# 退出 and its confirmation end the client with status 0 and take the icon away.
+open_menu
+xdotool key --delay 150 Down Down Down Down Down Down Down Down Down Return
+wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "no confirmation window"
+sleep 1
+W=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
+screenshot exit_view
+xdotool mousemove --window "$W" 435 315 click 1
+for _ in $(seq 100); do client_alive || break; sleep 0.1; done
+client_alive && fail "the client did not end"
+status=0
+wait "$CLIENT_PID" || status=$?
+[ "$status" -eq 0 ] || fail "the client ended with status $status"
+find_tray_icon >/dev/null && fail "the icon stays"
+echo "PASS: clipboard, launch at login, automatic updates across a restart, exit"
