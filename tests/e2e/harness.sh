@@ -102,6 +102,20 @@ start_client() {
     PIDS+=("$CLIENT_PID")
 }
 
+# The client on a desktop of its own, its device in a network of PEERS others with the service
+# up; returns once the icon shows the device connected, with the icon's window in ICON.
+start_connected_client() { # peers [K=V ...]
+    "$SIM" login >/dev/null
+    "$SIM" peers "$1" >/dev/null
+    shift
+    start_daemon
+    start_desktop
+    start_client "$@"
+    wait_for 60 find_tray_icon || fail "no tray icon of the client appeared in the tray host"
+    ICON=$(find_tray_icon)
+    wait_for 20 icon_is white || fail "the icon did not turn white for a running device"
+}
+
 client_alive() { kill -0 "$CLIENT_PID" 2>/dev/null; }
 
 # Prints the window of the client's tray icon: a window of the client that is embedded

@@ -4,14 +4,7 @@
 # status 0).
 source "$(dirname "$0")/harness.sh"
 
-"$SIM" login >/dev/null
-"$SIM" peers 5 >/dev/null
-start_daemon
-start_desktop
-start_client
-wait_for 60 find_tray_icon || fail "no tray icon"
-ICON=$(find_tray_icon)
-wait_for 20 icon_is white || fail "not white"
+start_connected_client 5
 
 # Enabled entries: 设备在线, the address, 退出网络, 重启服务, 我的设备, 设置, 用户中心, 关于, 退出.
 open_menu

@@ -2,14 +2,7 @@
 # online, and switching DNS off reaches the engine and the notification server.
 source "$(dirname "$0")/harness.sh"
 
-"$SIM" login >/dev/null
-"$SIM" peers 5 >/dev/null
-start_daemon
-start_desktop
-start_client
-wait_for 60 find_tray_icon || fail "no tray icon of the client appeared in the tray host"
-ICON=$(find_tray_icon)
-wait_for 20 icon_is white || fail "the icon did not turn white for a running device"
+start_connected_client 5
 
 # A press refreshes and opens the menu.
 open_menu

@@ -3,20 +3,12 @@
 # nothing it writes holds a private key (the key login's own flow checks the authorization key).
 source "$(dirname "$0")/harness.sh"
 
-"$SIM" login >/dev/null
-"$SIM" peers 20 >/dev/null
-start_daemon
-start_desktop
-
 # A bundle of its own whose core library lacks the Logout export.
 mkdir -p "$TMP/bundle/bin" "$TMP/bundle/lib" "$TMP/bundle/share"
 cp "$BUILD/bin/quorix" "$TMP/bundle/bin/"
 cp "$BUILD/lib/lib_quorix_without_Logout.so" "$TMP/bundle/lib/lib_quorix.so"
 cp -r "$BUILD/share/quorix" "$TMP/bundle/share/"
-CLIENT="$TMP/bundle/bin/quorix" start_client QT_LOGGING_RULES="quorix.*=true"
-wait_for 60 find_tray_icon || fail "no tray icon"
-ICON=$(find_tray_icon)
-wait_for 20 icon_is white || fail "not white at start"
+CLIENT="$TMP/bundle/bin/quorix" start_connected_client 20 QT_LOGGING_RULES="quorix.*=true"
 
 for export in GetStatus GetPrefs; do
     for mode in malformed badutf8 null code; do

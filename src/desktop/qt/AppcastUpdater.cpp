@@ -112,6 +112,5 @@ QCoro::Task<QString> AppcastUpdater::check() {
     } catch (const std::exception& e) {
         qCDebug(lcUpdater, "update check: %s", e.what());
     }
-    emit checkFinished(newer);
     co_return newer;
 }

@@ -39,9 +39,6 @@ public:
     // The check itself, awaitable: the newer version announced, or an empty text.
     QCoro::Task<QString> check();
 
-Q_SIGNALS:
-    void checkFinished(const QString& newerVersion);
-
 private:
     QCoro::Task<QByteArray> fetch(QUrl url);
     bool dueForCheck() const;

@@ -7,9 +7,8 @@ QCoro::Task<> QtWindowAppearance::initialise(bool) {
 }
 
 QCoro::Task<> QtWindowAppearance::setEffect(QString effect) {
-    m_effect = effect;
-    // Before the window exists the effect is only remembered: making the window is the first
-    // view's job.
+    // Before the window exists there is nothing to fill: the first view makes the window, and
+    // showing a view sets the effect again.
     if (m_window.exists())
         m_window.setBackground(effect == QLatin1String("mica") ? micaFillArgb : quint32(0));
     co_return;

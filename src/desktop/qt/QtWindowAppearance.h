@@ -20,5 +20,4 @@ public:
 
 private:
     QtWindow& m_window;
-    QString m_effect = QStringLiteral("disabled");
 };
