@@ -1,9 +1,11 @@
 // Parse-and-convert of status documents against a raw simdjson DOM parse of the same text, the
 // practical limit. Sizes and sides are interleaved in every round and medians taken, so that
 // load on a shared machine moves both sides alike. Ends with one line:
-//   RESULT convert_vs_raw_10000=<ratio> linearity=<ratio> convert_vs_raw_40000=<ratio>
-// where linearity is the per-device cost of parse-and-convert at 10,000 devices over that at
-// 1,000 (1.0: a large network costs no more per device than a small one).
+//   RESULT convert_vs_raw_10000=<ratio> linearity=<ratio> convert_vs_raw_40000=<ratio> raw_linearity=<ratio>
+// where linearity is the per-device cost of parse-and-convert (the document dropped included) at
+// 10,000 devices over that at 1,000 (1.0: a large network costs no more per device than a small
+// one), and raw_linearity the same for the raw parse alone: the part of the growth that comes
+// from the machine's caches rather than from the conversion.
 
 #include "EngineDocuments.h"
 #include "core/StatusDocument.h"
@@ -108,7 +110,9 @@ int main(int argc, char** argv) {
 
     auto ratio = [&](std::size_t n) { return median(convertTimes[n]) / median(rawTimes[n]); };
     auto perDevice = [&](std::size_t n) { return median(convertTimes[n]) / double(n); };
-    std::printf("RESULT convert_vs_raw_10000=%.2f linearity=%.2f convert_vs_raw_40000=%.2f\n", ratio(10000),
-                perDevice(10000) / perDevice(1000), ratio(40000));
+    auto rawPerDevice = [&](std::size_t n) { return median(rawTimes[n]) / double(n); };
+    std::printf("RESULT convert_vs_raw_10000=%.2f linearity=%.2f convert_vs_raw_40000=%.2f raw_linearity=%.2f\n",
+                ratio(10000), perDevice(10000) / perDevice(1000), ratio(40000),
+                rawPerDevice(10000) / rawPerDevice(1000));
     return sink == 0 ? 1 : 0;
 }

@@ -379,7 +379,7 @@ template <> struct Codec<PeerMap> {
         PeerMap map;
         map.entries.reserve(obj.size());
         std::unordered_set<std::string_view> keys; // only when some hash repeats
-        const bool dedupe = getenv("QX_NODEDUP") ? false : hasDuplicateKeys(obj);
+        const bool dedupe = hasDuplicateKeys(obj);
         for (auto member : obj) {
             if (dedupe && !keys.insert(member.key).second)
                 continue; // the first of duplicate keys counts

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,14 +24,22 @@ public:
             b.add(item);
         *this = b.finish();
     }
+    TextList(const TextList& other) : m_block(other.copyBlock()) {}
+    TextList(TextList&&) noexcept = default;
+    TextList& operator=(const TextList& other) {
+        if (this != &other)
+            m_block = other.copyBlock();
+        return *this;
+    }
+    TextList& operator=(TextList&&) noexcept = default;
 
-    std::size_t size() const { return m_block.empty() ? 0 : read(0); }
+    std::size_t size() const { return m_block ? read(0) : 0; }
     bool empty() const { return size() == 0; }
     std::string_view operator[](std::size_t i) const {
         const std::size_t n = size();
         const std::size_t begin = i == 0 ? 0 : read(1 + i - 1);
         const std::size_t end = read(1 + i);
-        return std::string_view(m_block).substr((1 + n) * 4 + begin, end - begin);
+        return std::string_view(m_block.get() + (1 + n) * 4 + begin, end - begin);
     }
     std::string_view front() const { return (*this)[0]; }
 
@@ -62,45 +71,59 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    bool operator==(const TextList& other) const {
-        return size() == other.size() && m_block == other.m_block;
-    }
-    std::size_t hash() const { return std::hash<std::string>{}(m_block); }
+    bool operator==(const TextList& other) const { return bytes() == other.bytes(); }
+    std::size_t hash() const { return std::hash<std::string_view>{}(bytes()); }
 
-    // Builds a list of `count` elements of `chars` characters in all, in one allocation;
-    // `add` is called exactly `count` times (more calls are ignored).
     class Builder {
     public:
-        Builder(std::size_t count, std::size_t chars) : m_count(count) {
-            m_block.reserve((1 + count) * 4 + chars);
-            m_block.resize((1 + count) * 4);
-            write(0, std::uint32_t(count));
+        Builder(std::size_t count, std::size_t chars)
+            : m_count(count), m_block(count > 0 ? new char[(1 + count) * 4 + chars] : nullptr) {
+            if (m_block)
+                write(0, std::uint32_t(count));
         }
         void add(std::string_view item) {
             if (m_added == m_count)
                 return;
-            m_block.append(item);
-            write(1 + m_added++, std::uint32_t(m_block.size() - (1 + m_count) * 4));
+            std::memcpy(m_block.get() + (1 + m_count) * 4 + m_chars, item.data(), item.size());
+            m_chars += item.size();
+            write(1 + m_added++, std::uint32_t(m_chars));
         }
         TextList finish() {
             TextList list;
-            if (m_count > 0)
+            if (m_count > 0 && m_added == m_count)
                 list.m_block = std::move(m_block);
             return list;
         }
 
     private:
-        void write(std::size_t slot, std::uint32_t v) { std::memcpy(m_block.data() + slot * 4, &v, 4); }
-        std::string m_block;
+        void write(std::size_t slot, std::uint32_t v) { std::memcpy(m_block.get() + slot * 4, &v, 4); }
         std::size_t m_count;
+        std::unique_ptr<char[]> m_block;
         std::size_t m_added = 0;
+        std::size_t m_chars = 0;
     };
 
 private:
     std::size_t read(std::size_t slot) const {
         std::uint32_t v;
-        std::memcpy(&v, m_block.data() + slot * 4, 4);
+        std::memcpy(&v, m_block.get() + slot * 4, 4);
         return v;
     }
-    std::string m_block; // empty for an empty list
+    // The whole block; empty for an empty list.
+    std::string_view bytes() const {
+        if (!m_block)
+            return {};
+        const std::size_t n = read(0);
+        return std::string_view(m_block.get(), (1 + n) * 4 + read(n));
+    }
+    std::unique_ptr<char[]> copyBlock() const {
+        const std::string_view b = bytes();
+        if (b.empty())
+            return nullptr;
+        std::unique_ptr<char[]> copy(new char[b.size()]);
+        std::memcpy(copy.get(), b.data(), b.size());
+        return copy;
+    }
+    // One allocation, no size or capacity beside it: a pointer is all a record carries per list.
+    std::unique_ptr<char[]> m_block; // null for an empty list
 };
