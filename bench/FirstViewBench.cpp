@@ -1,43 +1,62 @@
-// How long the tray window takes to show its first view: the QML engine made, the module's
-// page loaded, the about view built and the first frame drawn (a controller whose desktop is
-// fake, the real QML module). Prints: RESULT first_view_ms=<median of 7 fresh processes>
+// How long the tray window takes to show its first view, as the client does it: the views
+// library (and with it Qt Quick) loaded, the QML engine made, the page loaded, the about view
+// built and the first frame drawn (a controller whose desktop is fake, the real views library).
+// Prints: RESULT first_view_ms=<median of 7 fresh processes>
 #include "../tests/fakes/ControllerRig.h"
-#include "window/ControllerForeign.h"
+#include "window/TrayViews.h"
 
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QProcess>
-#include <QQmlEngine>
-#include <QQmlExtensionPlugin>
-#include <QQuickView>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(QuorixPlugin)
+#include <memory>
 
 namespace {
+
+class FirstFrame : public QObject {
+    Q_OBJECT
+public:
+    explicit FirstFrame(std::chrono::steady_clock::time_point start) : m_start(start) {}
+public Q_SLOTS:
+    void swapped() {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+        std::printf("%.1f\n", ms);
+        QCoreApplication::quit();
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
 
 int once() {
     ControllerRig rig;
     TrayController controller(rig.deps());
     controller.onInit();
     controller.openView(QStringLiteral("about"));
-    ControllerForeign::instance = &controller;
 
     const auto start = std::chrono::steady_clock::now();
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(600, 500);
-    view.setSource(QUrl(QStringLiteral("qrc:/Quorix/TrayWindow.qml")));
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%.1f\n", ms);
-        QCoreApplication::quit();
-    });
-    view.show();
+    QLibrary views(QStringLiteral(QUORIX_BUILD_DIR "/lib/libquorix_views.so"));
+    auto make = reinterpret_cast<MakeTrayWindowFn>(views.resolve(makeTrayWindowSymbol));
+    if (!make) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(views.errorString()));
+        return 1;
+    }
+    char error[2048] = {};
+    std::unique_ptr<QWindow> view(make(&controller, error, sizeof error));
+    if (!view) {
+        std::fprintf(stderr, "%s\n", error);
+        return 1;
+    }
+    view->resize(600, 500);
+    // By name: the bench links no Qt Quick of its own, so that loading it is part of the time.
+    FirstFrame frame(start);
+    QObject::connect(view.get(), SIGNAL(frameSwapped()), &frame, SLOT(swapped()));
+    view->show();
     return QGuiApplication::exec();
 }
 
@@ -61,3 +80,5 @@ int main(int argc, char** argv) {
                 times[times.size() / 2]);
     return 0;
 }
+
+#include "FirstViewBench.moc"

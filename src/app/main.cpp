@@ -25,32 +25,35 @@
 #include "desktop/qt/TrayMessageNotifications.h"
 #include "service/CommandRunner.h"
 #include "tray/TrayController.h"
-#include "window/ControllerForeign.h"
+#include "core/BundlePaths.h"
+#include "window/TrayViews.h"
 
 #include <QApplication>
-#include <QQmlEngine>
-#include <QQmlExtensionPlugin>
-#include <QQuickView>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QWindow>
 #include <QTimer>
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(QuorixPlugin)
+#include <stdexcept>
+#include <string>
 
 namespace {
 
-// The tray window: a Qt Quick view of the page TrayWindow, over a translucent backdrop.
-std::unique_ptr<QWindow> makeTrayWindow() {
-    auto view = std::make_unique<QQuickView>();
-    QSurfaceFormat format = view->format();
-    format.setAlphaBufferSize(8);
-    view->setFormat(format);
-    view->setColor(Qt::transparent);
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->engine()->addImportPath(QStringLiteral("qrc:/"));
-    view->setSource(QUrl(QStringLiteral("qrc:/Quorix/TrayWindow.qml")));
-    for (const QQmlError& error : view->errors())
-        qCWarning(lcWindow, "%s", qUtf8Printable(error.toString()));
-    return view;
+// The tray window, from the views library (Qt Quick), which is loaded here the first time a view
+// is shown: until then the client maps none of it.
+std::unique_ptr<QWindow> loadTrayWindow(TrayController* controller) {
+    const QString path = BundlePaths::viewsLibraryPath();
+    if (!QFileInfo(path).isFile())
+        throw std::runtime_error("the views cannot be loaded: there is no " + path.toStdString());
+    QLibrary views(path);
+    auto make = reinterpret_cast<MakeTrayWindowFn>(views.resolve(makeTrayWindowSymbol));
+    if (!make)
+        throw std::runtime_error("the views cannot be loaded: " + views.errorString().toStdString());
+    char error[2048] = {};
+    std::unique_ptr<QWindow> window(make(controller, error, sizeof error));
+    if (!window)
+        throw std::runtime_error(std::string("the views cannot be built: ") + error);
+    return window;
 }
 
 struct Client {
@@ -67,8 +70,9 @@ struct Client {
     std::unique_ptr<LoadedCore> core; // opened when the controller is made, never closed
     ServiceRegistry registry;
     QtTray tray;
+    TrayController* controller = nullptr; // set when the frame makes it
     // The window and its views are made the first time a view is shown.
-    QtWindow window{makeTrayWindow};
+    QtWindow window{[this] { return loadTrayWindow(controller); }};
     QtWindowAppearance appearance{window};
 #ifdef __APPLE__
     TrayMessageNotifications notifications{tray.icon()};
@@ -80,7 +84,9 @@ struct Client {
     QtAppInfo appInfo;
     QtUrlOpener urlOpener;
     QtClipboard clipboard;
-    AppcastUpdater updater{{QUrl(QStringLiteral(QUORIX_UPDATE_FEED_URL)), QStringLiteral(QUORIX_VERSION)},
+    AppcastUpdater updater{{.feed = QUrl(QStringLiteral(QUORIX_UPDATE_FEED_URL)),
+                            .currentVersion = QStringLiteral(QUORIX_VERSION),
+                            .fetchTool = BundlePaths::appDir() + QStringLiteral("/quorix-feed")},
                            notifications,
                            urlOpener};
 };
@@ -93,7 +99,7 @@ std::shared_ptr<TrayController> makeController(Client& client) {
         client.urlOpener, client.clipboard, client.timers, client.exit,
         QStringLiteral(QUORIX_CONTROL_SERVER_URL), QStringLiteral(QUORIX_USER_CENTRE_URL),
         QStringLiteral(QUORIX_PRODUCT_SITE_URL)});
-    ControllerForeign::instance = controller.get();
+    client.controller = controller.get();
     return controller;
 }
 

@@ -67,4 +67,13 @@ const QString& coreLibraryPath() {
     return path;
 }
 
+const QString& viewsLibraryPath() {
+#ifdef __APPLE__
+    static const QString path = appDir() + QStringLiteral("/../PlugIns/libquorix_views.dylib");
+#else
+    static const QString path = appDir() + QStringLiteral("/../lib/libquorix_views.so");
+#endif
+    return path;
+}
+
 } // namespace BundlePaths

@@ -5,6 +5,7 @@
 //             macOS (Contents/MacOS)              Linux (<root>/bin)
 //   library   appDir/../Frameworks/lib_quorix.dylib   appDir/../lib/lib_quorix.so
 //   resources appDir/../Resources                    appDir/../share/quorix
+//   views     appDir/../PlugIns/libquorix_views.dylib appDir/../lib/libquorix_views.so
 
 #include <QString>
 
@@ -15,5 +16,7 @@ const QString& appDir();
 const QString& resourcesDir();
 const QString& toolName();
 const QString& coreLibraryPath();
+// The window's views (Qt Quick), loaded the first time a view is shown.
+const QString& viewsLibraryPath();
 
 } // namespace BundlePaths

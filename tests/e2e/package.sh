@@ -6,13 +6,16 @@ cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/pkg" >"$OUT/cpack.log" 2>&1 |
 deb=$(ls "$TMP"/pkg/*.deb)
 dpkg-deb -x "$deb" "$TMP/root"
 R="$TMP/root"
-for f in opt/quorix/bin/quorix opt/quorix/lib/lib_quorix.so opt/quorix/share/quorix/qrx \
+for f in opt/quorix/bin/quorix opt/quorix/bin/quorix-feed opt/quorix/lib/lib_quorix.so \
+    opt/quorix/lib/libquorix_views.so opt/quorix/share/quorix/qrx \
     usr/share/applications/net.quorix.Quorix.desktop usr/share/metainfo/net.quorix.Quorix.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/net.quorix.Quorix.svg; do
     [ -e "$R/$f" ] || fail "the package lacks /$f"
 done
 [ "$(readlink "$R/usr/bin/quorix")" = ../../opt/quorix/bin/quorix ] || fail "no quorix command on PATH"
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "dependencies not found by dpkg-shlibdeps"
+for dep in libqt6widgets6 libqt6quick6 libqt6network6; do
+    dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "$dep not found by dpkg-shlibdeps"
+done
 desktop-file-validate "$R/usr/share/applications/net.quorix.Quorix.desktop" || fail "desktop file"
 appstreamcli validate --no-net "$R/usr/share/metainfo/net.quorix.Quorix.metainfo.xml" >"$OUT/appstream.log" 2>&1 ||
     fail "metainfo: $(cat "$OUT/appstream.log")"

@@ -5,8 +5,9 @@ source "$(dirname "$0")/harness.sh"
 
 # A bundle of its own whose core library lacks the Logout export.
 mkdir -p "$TMP/bundle/bin" "$TMP/bundle/lib" "$TMP/bundle/share"
-cp "$BUILD/bin/quorix" "$TMP/bundle/bin/"
+cp "$BUILD/bin/quorix" "$BUILD/bin/quorix-feed" "$TMP/bundle/bin/"
 cp "$BUILD/lib/lib_quorix_without_Logout.so" "$TMP/bundle/lib/lib_quorix.so"
+cp "$BUILD/lib/libquorix_views.so" "$TMP/bundle/lib/"
 cp -r "$BUILD/share/quorix" "$TMP/bundle/share/"
 CLIENT="$TMP/bundle/bin/quorix" start_connected_client 20 QT_LOGGING_RULES="quorix.*=true"
 
@@ -55,4 +56,24 @@ for secret in "privkey:" "nlpriv:" "attestkey:"; do
         fail "the client's output holds $secret"
     fi
 done
-echo "PASS: up through every engine failure; no secret in $(wc -l <"$OUT/client.log") lines of output"
+lines=$(wc -l <"$OUT/client.log")
+
+# A bundle that lost its views library: the tray goes on, 关于 shows nothing and says why.
+kill "$CLIENT_PID"
+wait "$CLIENT_PID" 2>/dev/null || true
+rm "$TMP/bundle/lib/libquorix_views.so"
+CLIENT="$TMP/bundle/bin/quorix" start_client
+wait_for 60 find_tray_icon || fail "no tray icon without the views library"
+ICON=$(find_tray_icon)
+wait_for 20 icon_is red || fail "not shown as disconnected without the views library"
+open_menu
+xdotool key --delay 150 Down Down Down Down Return # 关于
+wait_for 10 grep -q 'the views cannot be loaded' "$OUT/client.log" || fail "no line about the missing views"
+sleep 1
+client_alive || fail "the client ended without its views library"
+! xdotool search --onlyvisible --name '^Quorix$' | grep -q . || fail "a window showed without views"
+open_menu
+screenshot menu_without_views
+xdotool key Escape
+
+echo "PASS: up through every engine failure and without its views; no secret in $lines lines of output"

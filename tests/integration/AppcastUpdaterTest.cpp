@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -156,7 +157,8 @@ private Q_SLOTS:
         AppcastUpdater::Settings settings;
         settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(server->serverPort()).arg(path));
         settings.currentVersion = "1.0.15";
-        settings.extraAuthorities = {cert};
+        settings.fetchTool = QUORIX_BUILD_DIR "/bin/quorix-feed";
+        settings.extraAuthoritiesFile = dir.filePath("cert.pem");
         AppcastUpdater updater(settings, notifications, opener);
         QCOMPARE(awaitTask(updater.check()), announced);
         if (announced.isEmpty()) {
@@ -178,7 +180,8 @@ private Q_SLOTS:
         settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1/newer").arg(server->serverPort()));
         settings.currentVersion = "1.0.15";
         settings.lastCheckKey = "test/lastCheck";
-        settings.extraAuthorities = {cert};
+        settings.fetchTool = QUORIX_BUILD_DIR "/bin/quorix-feed";
+        settings.extraAuthoritiesFile = dir.filePath("cert.pem");
         {
             AppcastUpdater first(settings, notifications, opener);
             QCOMPARE(awaitTask(first.check()), QStringLiteral("1.0.16 (build)"));
@@ -205,6 +208,22 @@ private Q_SLOTS:
         AppcastUpdater updater(settings, notifications, opener);
         QTest::ignoreMessage(QtDebugMsg, "update check: the update feed is not an https address");
         QCOMPARE(awaitTask(updater.check()), QString());
+    }
+
+    // A bundle without its fetch tool: one debug line naming it, no notification, no failure.
+    void missingFetchToolIsADebugLine() {
+        Journal journal;
+        FakeNotifications notifications(journal);
+        FakeUrlOpener opener;
+        AppcastUpdater::Settings settings;
+        settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1/newer").arg(server->serverPort()));
+        settings.currentVersion = "1.0.15";
+        settings.fetchTool = dir.filePath("no-such-tool");
+        AppcastUpdater updater(settings, notifications, opener);
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression("^update check: the update feed cannot be read: .*no-such-tool"));
+        QCOMPARE(awaitTask(updater.check()), QString());
+        QVERIFY(notifications.shown.isEmpty());
     }
 };
 

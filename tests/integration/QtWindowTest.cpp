@@ -41,7 +41,7 @@ private Q_SLOTS:
             co_return true;
         }(window, appearance));
         QCOMPARE(made, 1);
-        QWindow& w = window.window();
+        QWindow& w = *window.window();
         QCOMPARE(w.size(), QSize(600, 500));
         QCOMPARE(w.minimumSize(), QSize(600, 500));
         QCOMPARE(w.maximumSize(), QSize(600, 500));
@@ -58,6 +58,34 @@ private Q_SLOTS:
         window.hide();
         QVERIFY(!window.isVisible());
         QCOMPARE(made, 1);
+    }
+
+    // Views that cannot be loaded (a missing or broken file in the bundle) leave the tray
+    // running: each request is a no-op and the factory is not asked again.
+    void viewsThatCannotBeMadeLeaveTheWindowAway() {
+        for (bool throws : {false, true}) {
+            int asked = 0;
+            QtWindow window([&asked, throws]() -> std::unique_ptr<QWindow> {
+                ++asked;
+                if (throws)
+                    throw std::runtime_error("no views");
+                return nullptr;
+            });
+            QtWindowAppearance appearance(window);
+            awaitTask([](QtWindow& w, QtWindowAppearance& a) -> QCoro::Task<bool> {
+                co_await w.readyToShow(WindowOptions{});
+                co_await w.show();
+                co_await w.focus();
+                co_await a.setEffect(QStringLiteral("mica"));
+                co_await w.restore();
+                co_return true;
+            }(window, appearance));
+            QVERIFY(!window.isVisible());
+            QVERIFY(!window.isMinimised());
+            window.hide();
+            QCOMPARE(asked, 1);
+            QVERIFY(!window.window());
+        }
     }
 };
 

@@ -5,19 +5,18 @@
 #include "desktop/UrlOpener.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QNetworkReply>
+#include <QProcess>
 #include <QSettings>
-#include <QSslConfiguration>
 #include <QUuid>
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcoroprocess.h>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcUpdater, "quorix.app.updater")
 
 AppcastUpdater::AppcastUpdater(Settings settings, Notifications& notifications, UrlOpener& opener)
     : m_settings(std::move(settings)), m_notifications(notifications), m_opener(opener) {
-    m_network.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     connect(&m_schedule, &QTimer::timeout, this, [this] { check(); });
 }
 
@@ -51,41 +50,36 @@ QCoro::Task<> AppcastUpdater::setFeedUrl(QUrl feed) {
 QCoro::Task<QByteArray> AppcastUpdater::fetch(QUrl url) {
     if (url.scheme() != QLatin1String("https"))
         throw std::runtime_error("the update feed is not an https address");
-    QNetworkRequest request(url);
-    request.setTransferTimeout(int(m_settings.timeout.count()));
-    if (!m_settings.extraAuthorities.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(tls.caCertificates() + m_settings.extraAuthorities);
-        request.setSslConfiguration(tls);
+    // The reading itself runs in the fetch tool, which enforces https, redirects and the cap.
+    QProcess tool;
+    QStringList args{url.toString(QUrl::FullyEncoded), QString::number(m_settings.maxFeedBytes),
+                     QString::number(m_settings.timeout.count())};
+    if (!m_settings.extraAuthoritiesFile.isEmpty())
+        args << m_settings.extraAuthoritiesFile;
+    const QFileInfo program(m_settings.fetchTool);
+    if (!program.isFile() || !program.isExecutable())
+        throw std::runtime_error("the update feed cannot be read: no fetch tool at " +
+                                 m_settings.fetchTool.toStdString());
+    tool.setProgram(m_settings.fetchTool);
+    tool.setArguments(args);
+    co_await qCoro(tool).start(QIODevice::ReadOnly, std::chrono::seconds(5));
+    if (tool.state() == QProcess::NotRunning)
+        throw std::runtime_error("the update feed cannot be read: " + m_settings.fetchTool.toStdString() + ": " +
+                                 tool.errorString().toStdString());
+    // The tool has its own transfer timeout; this one only guards against a tool that hangs.
+    const bool finished = co_await qCoro(tool).waitForFinished(m_settings.timeout + std::chrono::seconds(10));
+    if (!finished) {
+        tool.kill();
+        tool.waitForFinished(1000);
+        throw std::runtime_error("the update feed cannot be read: the fetch tool did not finish");
     }
-    request.setMaximumRedirectsAllowed(5);
-    QNetworkReply* reply = m_network.get(request);
-    std::unique_ptr<QNetworkReply> owner(reply);
-    QString refused;
-    connect(reply, &QNetworkReply::redirected, reply, [reply, &refused](const QUrl& to) {
-        if (to.scheme() == QLatin1String("https")) {
-            emit reply->redirectAllowed();
-        } else {
-            refused = QStringLiteral("the update feed redirects to a non-https address");
-            reply->abort();
-        }
-    });
-    const qint64 cap = m_settings.maxFeedBytes;
-    connect(reply, &QNetworkReply::downloadProgress, reply,
-            [reply, cap, &refused](qint64 received, qint64 total) {
-                if (received > cap || total > cap) {
-                    refused = QStringLiteral("the update feed is larger than %1 bytes").arg(cap);
-                    reply->abort();
-                }
-            });
-    if (!reply->isFinished())
-        co_await qCoro(reply, &QNetworkReply::finished);
-    if (!refused.isEmpty())
-        throw std::runtime_error(refused.toStdString());
-    if (reply->error() != QNetworkReply::NoError)
-        throw std::runtime_error("the update feed cannot be read: " + reply->errorString().toStdString());
-    const QByteArray body = reply->readAll();
-    if (body.size() > cap)
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        const QByteArray why = tool.readAllStandardError().trimmed().left(1000);
+        throw std::runtime_error(why.isEmpty() ? std::string("the update feed cannot be read")
+                                               : why.toStdString());
+    }
+    const QByteArray body = tool.readAllStandardOutput();
+    if (body.size() > m_settings.maxFeedBytes)
         throw std::runtime_error("the update feed is too large");
     co_return body;
 }

@@ -2,16 +2,15 @@
 
 #include "desktop/Updater.h"
 
-#include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
-#include <QSslCertificate>
 #include <QTimer>
+#include <QUrl>
 
 class Notifications;
 class UrlOpener;
 
-// A portable appcast updater: it reads the feed over https, compares the newest item's version
+// A portable appcast updater: it reads the feed over https (through the fetch tool, a process of
+// its own: the tray process never loads TLS), compares the newest item's version
 // with the client's own and, when that is newer, tells the user with a notification whose
 // action opens the item's download page. It never downloads or runs anything itself. Every
 // failure (unreachable, not https, oversized, malformed) is a debug line and nothing else.
@@ -26,9 +25,9 @@ public:
         std::chrono::seconds interval{259200};
         std::chrono::milliseconds timeout{15000};
         qint64 maxFeedBytes = 1024 * 1024;
-        // Extra certificate authorities to trust (tests); the system's always. The TLS library is
-        // loaded only when a check runs, not when the client starts.
-        QList<QSslCertificate> extraAuthorities{};
+        QString fetchTool; // the quorix-feed program
+        // A PEM file of extra certificate authorities to trust (tests); the system's always.
+        QString extraAuthoritiesFile{};
     };
     AppcastUpdater(Settings settings, Notifications& notifications, UrlOpener& opener);
 
@@ -46,6 +45,5 @@ private:
     Settings m_settings;
     Notifications& m_notifications;
     UrlOpener& m_opener;
-    QNetworkAccessManager m_network;
     QTimer m_schedule;
 };

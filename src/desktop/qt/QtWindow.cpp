@@ -1,23 +1,34 @@
 #include "QtWindow.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QQuickWindow>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QWindow>
+
+Q_LOGGING_CATEGORY(lcQtWindow, "quorix.window")
 
 QtWindow::QtWindow(Factory factory) : m_factory(std::move(factory)) {}
 
 QtWindow::~QtWindow() = default;
 
-QWindow& QtWindow::window() {
-    if (!m_window) {
-        m_window = m_factory();
+QWindow* QtWindow::window() {
+    if (!m_window && !m_failed) {
+        try {
+            m_window = m_factory();
+        } catch (const std::exception& e) {
+            qCWarning(lcQtWindow, "the window cannot be made: %s", e.what());
+        }
+        if (!m_window) {
+            m_failed = true; // said once; the rest of the client goes on without views
+            return nullptr;
+        }
         m_window->installEventFilter(this);
         applyFlags();
     }
-    return *m_window;
+    return m_window.get();
 }
 
 void QtWindow::applyFlags() {
@@ -50,7 +61,9 @@ QCoro::Task<> QtWindow::setPreventClose(bool prevent) {
 }
 
 QCoro::Task<> QtWindow::readyToShow(WindowOptions options) {
-    QWindow& w = window();
+    if (!window())
+        co_return;
+    QWindow& w = *m_window;
     if (w.windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))
         w.setWindowStates(Qt::WindowNoState);
     w.resize(options.size);
@@ -73,8 +86,9 @@ QCoro::Task<> QtWindow::readyToShow(WindowOptions options) {
 }
 
 void QtWindow::setBackground(quint32 argb) {
-    if (auto* quick = qobject_cast<QQuickWindow*>(m_window.get()))
-        quick->setColor(QColor::fromRgba(argb));
+    // A Qt Quick window has a colour property; a plain window draws nothing of its own.
+    if (m_window && m_window->metaObject()->indexOfProperty("color") >= 0)
+        m_window->setProperty("color", QColor::fromRgba(argb));
 }
 
 bool QtWindow::isMinimised() const {
@@ -88,13 +102,16 @@ QCoro::Task<> QtWindow::restore() {
 }
 
 QCoro::Task<> QtWindow::show() {
-    window().show();
+    if (QWindow* w = window())
+        w->show();
     co_return;
 }
 
 QCoro::Task<> QtWindow::focus() {
-    window().raise();
-    window().requestActivate();
+    if (QWindow* w = window()) {
+        w->raise();
+        w->requestActivate();
+    }
     co_return;
 }
 

@@ -13,6 +13,7 @@ class QWindow;
 class QtWindow : public QObject, public Window {
     Q_OBJECT
 public:
+    // Null (or an exception) when the views cannot be made: a warning, and the window stays away.
     using Factory = std::function<std::unique_ptr<QWindow>()>;
     explicit QtWindow(Factory factory);
     ~QtWindow() override;
@@ -31,8 +32,8 @@ public:
     // The fill behind the views (ARGB); a Qt Quick window gets it as its colour.
     void setBackground(quint32 argb);
 
-    // The window, made now if it was not yet.
-    QWindow& window();
+    // The window, made now if it was not yet; null when the factory failed.
+    QWindow* window();
     bool exists() const { return bool(m_window); }
 
 protected:
@@ -46,4 +47,5 @@ private:
     bool m_skipTaskbar = true;
     bool m_preventClose = false;
     bool m_alwaysOnTop = false;
+    bool m_failed = false;
 };
