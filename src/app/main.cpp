@@ -34,6 +34,7 @@
 #include <QWindow>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -62,7 +63,11 @@ struct Client {
 #ifdef __APPLE__
     MacElevation elevation{processes};
 #else
-    LinuxElevation elevation{processes, consent};
+    LinuxElevation elevation{processes, consent,
+                             {LinuxElevation::installedServiceHelper(
+                                  BundlePaths::appDir(),
+                                  QStringLiteral("/usr/share/polkit-1/actions/net.quorix.Quorix.policy")),
+                              BundlePaths::resourcesDir()}};
 #endif
     QtTimers timers;
     QtProcessExit exit;
@@ -147,7 +152,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Client client;
+    std::unique_ptr<Client> owner;
+    try {
+        owner = std::make_unique<Client>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorix: start-up failed: %s\n", e.what());
+        return 1;
+    }
+    Client& client = *owner;
     instance.activated = [&client] {
         if (TrayController* controller = client.registry.find<TrayController>())
             controller->onTrayIconPressed();

@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -189,6 +192,86 @@ private Q_SLOTS:
             qunsetenv(variable.constData());
         QVERIFY(result.exitCode != 0);
         QVERIFY(logLines().indexOf("qrx argv 1") < 0);
+    }
+
+    // An installed package's helper, under the hostile bundle path: the service tool's two runs
+    // go through it (pkexec names the helper alone, which polkit's action describes), with the
+    // same clean environment; any other command keeps the general form.
+    void installedHelperRunsTheTwoServiceCommands() {
+        const QString libexec = QDir::cleanPath(bundle + "/../../libexec");
+        QVERIFY(QDir().mkpath(libexec));
+        const QString helper = libexec + "/quorix-service";
+        QFile::remove(helper);
+        QVERIFY(QFile::copy(QUORIX_SOURCE_DIR "/packaging/quorix-service", helper));
+        LinuxElevation elevation(runner, prompt, {helper, bundle});
+        struct Row {
+            QStringList command;
+            QMap<QString, QString> env;
+            QStringList expected;
+        };
+        const QList<Row> rows{
+            {{"./qrx", "install"},
+             {{"debug", "no"}},
+             {"pkexec argv 2", helper, "install", "qrx argv 1", "install", "pwd " + bundle, "debug no",
+              "env PATH debug"}},
+            {{"/bin/bash", "qrx", "restart"},
+             {},
+             {"pkexec argv 2", helper, "restart", "qrx argv 1", "restart", "pwd " + bundle, "debug unset",
+              "env PATH"}},
+        };
+        for (const Row& row : rows) {
+            QFile::remove(log);
+            const CommandResult result = awaitTask(elevation.runAsAdministrator(row.command, bundle, row.env));
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(logLines(), row.expected);
+        }
+        // Not one of the two: another word, another directory, another environment.
+        QVERIFY(LinuxElevation::helperVerb({"./qrx", "stop"}, bundle, {}, bundle).isEmpty());
+        QVERIFY(LinuxElevation::helperVerb({"./qrx", "install"}, root.path(), {{"debug", "no"}}, bundle).isEmpty());
+        QVERIFY(LinuxElevation::helperVerb({"./qrx", "install"}, bundle, {}, bundle).isEmpty());
+        QVERIFY(LinuxElevation::helperVerb({"./qrx", "install"}, bundle, {{"debug", "no"}}, {}).isEmpty());
+        QFile::remove(log);
+        QCOMPARE(awaitTask(elevation.runAsAdministrator({"./qrx", "stop"}, bundle, {})).exitCode, 0);
+        QVERIFY(logLines().value(0).startsWith("pkexec argv ") && logLines().value(0) != "pkexec argv 2");
+
+        // The helper refuses anything but one of its words.
+        for (const QStringList& args : {QStringList{}, QStringList{"stop"}, QStringList{"install", "x"}}) {
+            QProcess p;
+            p.start(helper, args);
+            QVERIFY(p.waitForFinished(10000));
+            QCOMPARE(p.exitCode(), 2);
+        }
+    }
+
+    // The helper is used only when it and its folder belong to root, nobody else may write them,
+    // and the installed polkit action names it.
+    void installedHelperIsFoundOnlyWhenSafe() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath("bin")) && QDir().mkpath(dir.filePath("libexec")));
+        const QString helper = dir.filePath("libexec/quorix-service");
+        QVERIFY(QFile::copy(QUORIX_SOURCE_DIR "/packaging/quorix-service", helper));
+        const QString policy = dir.filePath("net.quorix.Quorix.policy");
+        auto writePolicy = [&](const QString& path) {
+            QFile f(policy);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("<annotate key=\"org.freedesktop.policykit.exec.path\">" + path.toUtf8() + "</annotate>");
+        };
+        const QString appDir = dir.filePath("bin");
+        QCOMPARE(LinuxElevation::installedServiceHelper(appDir, policy), QString()); // no policy
+        writePolicy("/opt/elsewhere/libexec/quorix-service");
+        QCOMPARE(LinuxElevation::installedServiceHelper(appDir, policy), QString()); // names another
+        writePolicy(QFileInfo(helper).canonicalFilePath());
+        if (getuid() != 0)
+            QSKIP("the helper found only as root's file: run as root to see it found");
+        QFile::setPermissions(dir.filePath("libexec"), QFile::permissions(dir.filePath("libexec")) |
+                                                           QFileDevice::WriteOther);
+        QCOMPARE(LinuxElevation::installedServiceHelper(appDir, policy), QString()); // folder writable
+        QFile::setPermissions(dir.filePath("libexec"), QFile::permissions(dir.filePath("libexec")) &
+                                                           ~QFileDevice::WriteOther);
+        QFile::setPermissions(helper, QFile::permissions(helper) | QFileDevice::WriteGroup);
+        QCOMPARE(LinuxElevation::installedServiceHelper(appDir, policy), QString()); // file writable
+        QFile::setPermissions(helper, QFile::permissions(helper) & ~QFileDevice::WriteGroup);
+        QCOMPARE(LinuxElevation::installedServiceHelper(appDir, policy), QFileInfo(helper).canonicalFilePath());
     }
 };
 

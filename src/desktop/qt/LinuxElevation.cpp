@@ -4,6 +4,45 @@
 #include "desktop/ConsentPrompt.h"
 #include "desktop/ProcessRunner.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Owned by root and writable by nobody else.
+bool rootOnly(const QFileInfo& info) {
+    return info.exists() && info.ownerId() == 0 &&
+           !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+} // namespace
+
+QString LinuxElevation::installedServiceHelper(const QString& appDir, const QString& policyFile) {
+    const QFileInfo helper(appDir + QStringLiteral("/../libexec/quorix-service"));
+    const QString path = helper.canonicalFilePath();
+    if (path.isEmpty() || !rootOnly(QFileInfo(path)) || !rootOnly(QFileInfo(QFileInfo(path).path())))
+        return {};
+    QFile policy(policyFile);
+    if (!policy.open(QIODevice::ReadOnly) || !policy.readAll().contains(">" + path.toUtf8() + "<"))
+        return {};
+    return path;
+}
+
+QString LinuxElevation::helperVerb(const QStringList& command, const QString& workingDirectory,
+                                   const QMap<QString, QString>& extraEnv, const QString& resourcesDir) {
+    if (resourcesDir.isEmpty() ||
+        QDir::cleanPath(QDir::current().absoluteFilePath(workingDirectory)) != QDir::cleanPath(resourcesDir))
+        return {};
+    if (command == QStringList{QStringLiteral("./qrx"), QStringLiteral("install")} &&
+        extraEnv == QMap<QString, QString>{{QStringLiteral("debug"), QStringLiteral("no")}})
+        return QStringLiteral("install");
+    if (command == QStringList{QStringLiteral("/bin/bash"), QStringLiteral("qrx"), QStringLiteral("restart")} &&
+        extraEnv.isEmpty())
+        return QStringLiteral("restart");
+    return {};
+}
+
 QStringList LinuxElevation::pkexecArguments(const QStringList& command, const QString& workingDirectory,
                                             const QMap<QString, QString>& extraEnv) {
     return ElevatedCommand::words(command, workingDirectory, extraEnv);
@@ -34,8 +73,12 @@ QCoro::Task<CommandResult> LinuxElevation::runAsAdministrator(QStringList comman
                                                               QMap<QString, QString> extraEnv) {
     // pkexec itself runs in the client's directory: the script enters the target directory as
     // root, so a directory only root may enter still works.
-    ProcessSpec spec{
-        QStringLiteral("pkexec"), pkexecArguments(command, workingDirectory, extraEnv), {}, {}, true, {}};
+    const QString verb = m_helper.path.isEmpty()
+                             ? QString()
+                             : helperVerb(command, workingDirectory, extraEnv, m_helper.resourcesDir);
+    const QStringList arguments =
+        verb.isEmpty() ? pkexecArguments(command, workingDirectory, extraEnv) : QStringList{m_helper.path, verb};
+    ProcessSpec spec{QStringLiteral("pkexec"), arguments, {}, {}, true, {}};
     const CommandResult result = co_await m_runner.run(std::move(spec));
     if (result.exitCode != 0)
         qCDebug(lcElevation, "%s", qUtf8Printable(failureReason(result)));
