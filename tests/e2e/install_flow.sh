@@ -1,6 +1,6 @@
 # A fresh start with the background service missing: the red icon and the install-only menu;
 # 安装服务(管理员), the consent dialog confirmed, pkexec (a recording stand-in) runs the tool, and
-# the client shows the full menu with "quorixd 服务安装成功".
+# the client shows the full menu with "quorixd 服务安装成功"; then 重启服务 the same way.
 source "$(dirname "$0")/harness.sh"
 
 export ELEVATION_LOG="$OUT/elevation.log"
@@ -26,5 +26,21 @@ wait_for 20 icon_is white || fail "not white once the service runs"
 open_menu
 screenshot full_menu
 xdotool key Escape
+
+# 重启服务(管理员): the consent dialog again, pkexec runs "qrx restart", a new daemon comes up.
+before=$(pgrep -f "$BUILD/share/quorix/quorixd" | head -n1)
+[ -n "$before" ] || fail "no daemon after the installation"
+: >"$ELEVATION_LOG"
+open_menu
+xdotool key --delay 150 Down Down Down Down Return # 设备在线, the address, 退出网络, 重启服务
+wait_for 15 xdotool search --onlyvisible --name '^Quorix 需要授权$' || fail "no consent dialog for the restart"
+DIALOG=$(xdotool search --onlyvisible --name '^Quorix 需要授权$' | head -n1)
+sleep 0.5
+xdotool windowfocus --sync "$DIALOG" key Return
+wait_for 30 grep -q '服务重启成功' "$OUT/notifications.jsonl" || fail "no 服务重启成功"
+grep -qx 'restart' "$ELEVATION_LOG" || fail "pkexec did not run the restart: $(cat "$ELEVATION_LOG")"
+after=$(pgrep -f "$BUILD/share/quorix/quorixd" | head -n1)
+[ -n "$after" ] && [ "$after" != "$before" ] || fail "the daemon was not restarted ($before, then $after)"
+wait_for 20 icon_is white || fail "not white after the restart"
 client_alive || fail "the client ended"
-echo "PASS: installed through the consent dialog and pkexec; the full menu follows"
+echo "PASS: installed and restarted through the consent dialog and pkexec; the full menu follows"

@@ -1,5 +1,5 @@
-# The menu's own commands on a connected device: copy the address (the clipboard holds exactly
-# it), launch at login on and off (the autostart file comes and goes), automatic updates off and
+# The menu's own commands on a connected device: copy this device's address and another's (the
+# clipboard holds exactly it), launch at login on and off (the autostart file comes and goes), automatic updates off and
 # a restart (the setting persists, no update check is made), and 退出 confirmed (the icon goes,
 # status 0).
 source "$(dirname "$0")/harness.sh"
@@ -11,6 +11,18 @@ open_menu
 xdotool key --delay 150 Down Down Return
 wait_for 10 sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = 100.64.0.1 ]' ||
     fail "the clipboard holds '$(xclip -o -selection clipboard 2>/dev/null)'"
+
+# 我的设备 → the first online device: the clipboard holds exactly that device's address.
+online=$("$SIM" status | python3 -c 'import json, sys
+for peer in json.load(sys.stdin)["Peer"].values():
+    if peer.get("Online") and peer.get("TailscaleIPs"):
+        print(peer["TailscaleIPs"][0])')
+[ -n "$online" ] || fail "the simulated network has no online device"
+open_menu
+xdotool key --delay 150 Down Down Down Down Down Right Return
+wait_for 10 sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" != 100.64.0.1 ]' || fail "no device address copied"
+copied=$(xclip -o -selection clipboard)
+grep -qxF -- "$copied" <<<"$online" || fail "the clipboard holds '$copied', not an online device's address"
 
 AUTOSTART="$HOME/.config/autostart/Quorix.desktop"
 settings() { # the n-th entry of 设置: 1 dns, 2 route, 3 startup, 4 automatic updates
