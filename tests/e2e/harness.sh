@@ -42,7 +42,8 @@ wait_for() { # seconds, command...
     return 1
 }
 
-start_desktop() {
+# The display, a private session bus and the recording notification server; no tray host yet.
+start_display() {
     local d
     # Xvfb picks a free display itself and says which once it is ready: no race with a server
     # that is still going away.
@@ -67,7 +68,10 @@ start_desktop() {
     wait_for 10 dbus-send --session --print-reply --dest=org.freedesktop.Notifications \
         /org/freedesktop/Notifications org.freedesktop.Notifications.GetCapabilities ||
         fail "the notification server did not start"
+}
 
+start_desktop() {
+    start_display
     # trayer now and then fails to open a display that has just come up: it gets three tries.
     local try
     for try in 1 2 3; do
@@ -147,10 +151,15 @@ count_colour() { # file w h x y r g b
             if (dr * dr + dg * dg + db * db < 2500) n++ } END { print n + 0 }'
 }
 
-# Counts the pixels of the tray icon close to R G B in a fresh screenshot named NAME.
+# Counts the pixels of the tray icon close to R G B in a fresh screenshot named NAME: the icon's
+# window (ICON), or the screen area ICON_AREA ("W H X Y") where a panel draws the icon itself.
 icon_colour() { # name r g b
     local WIDTH HEIGHT X Y
-    eval "$(xdotool getwindowgeometry --shell "$ICON" | sed -n 's/^\(WIDTH\|HEIGHT\|X\|Y\)=/\1=/p')"
+    if [ -n "${ICON_AREA:-}" ]; then
+        read -r WIDTH HEIGHT X Y <<<"$ICON_AREA"
+    else
+        eval "$(xdotool getwindowgeometry --shell "$ICON" | sed -n 's/^\(WIDTH\|HEIGHT\|X\|Y\)=/\1=/p')"
+    fi
     import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
     count_colour "$OUT/$1.png" "$WIDTH" "$HEIGHT" "$X" "$Y" "$2" "$3" "$4"
 }

@@ -1,0 +1,120 @@
+# The main flows under a real panel: xfce4-panel's status tray, which shows the client's
+# StatusNotifierItem and opens its menu over DBusMenu as a GTK menu of its own. The icon's
+# colour follows the state; the menu that opens is the current one after a switch and after 20
+# refreshes at 5,000 devices; a click runs the entry clicked.
+source "$(dirname "$0")/harness.sh"
+
+command -v xfce4-panel >/dev/null || fail "xfce4-panel is not installed (scripts/bootstrap installs it)"
+XFCONFD=$(ls /usr/lib/*/xfce4/xfconf/xfconfd 2>/dev/null | head -n1)
+[ -x "$XFCONFD" ] || fail "xfconfd is not installed"
+
+"$SIM" peers 5000 >/dev/null # logged out, in a network of 5,000 others once logged in
+start_daemon
+start_display
+
+# A panel across the top with the status tray alone; GTK starts nothing else on the bus.
+export XDG_CONFIG_HOME="$HOME/.config" NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+cat >"$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="dark-mode" type="bool" value="true"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="32"/>
+      <property name="icon-size" type="uint" value="24"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray">
+      <property name="square-icons" type="bool" value="true"/>
+    </property>
+  </property>
+</channel>
+XML
+"$XFCONFD" >"$OUT/xfconfd.log" 2>&1 &
+PIDS+=($!)
+xfce4-panel --disable-wm-check >"$OUT/panel.log" 2>&1 &
+PIDS+=($!)
+watcher() { # property
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1"
+}
+# The watcher and its host must be up before the client starts, or Qt stays on XEmbed.
+wait_for 30 sh -c "$(declare -f watcher); watcher IsStatusNotifierHostRegistered | grep -q 'boolean true'" ||
+    fail "the panel's status tray did not register as a StatusNotifierItem host"
+
+start_client QT_LOGGING_RULES="quorix.*=true"
+wait_for 60 sh -c "$(declare -f watcher); watcher RegisteredStatusNotifierItems | grep -q StatusNotifierItem" ||
+    fail "the client registered no StatusNotifierItem"
+SERVICE=$(watcher RegisteredStatusNotifierItems | sed -n 's/.*string "\([^/"]*\)\/.*/\1/p' | head -n1)
+
+# The icon is the status tray's first: the panel's top-left corner.
+ICON_AREA="40 32 0 0"
+wait_for 20 icon_is red || fail "the panel does not show the red icon for a device out of the network"
+
+# Whether a screen area (W H X Y) has been drawn on: less than half of it the bare (black) root.
+drawn() {
+    [ "$(import -display "$DISPLAY" -window root -crop "$1x$2+$3+$4" +repage -depth 8 txt:- |
+        grep -c '#000000')" -lt $(($1 * $2 / 2)) ]
+}
+
+# The panel's own menu, from the client's DBusMenu: a right click, up once drawn under the panel.
+panel_menu() {
+    xdotool mousemove 16 16 click 3
+    wait_for 10 drawn 120 60 4 40 || fail "the panel opened no menu"
+    sleep 0.3
+}
+
+"$SIM" login >/dev/null
+panel_menu # the press refreshes: the device is in the network now
+xdotool key Escape
+wait_for 20 icon_is white || fail "the panel's icon did not turn white for a device in the network"
+"$BUILD/tests/sni_host" props "$SERVICE" | grep -q 'Quorix: Running' || fail "the tooltip is not 'Quorix: Running'"
+
+# 设置 → 高级DNS: enabled entries 设备在线, the address, 退出网络, 重启服务, 我的设备, 设置.
+dns_entry() {
+    panel_menu
+    xdotool key --delay 200 Down Down Down Down Down Down Right
+    wait_for 10 drawn 120 60 180 200 || fail "设置 opened no submenu"
+    sleep 0.3
+    screenshot "$1"
+    xdotool key Return
+}
+dns_entry menu_dns_on
+wait_for 10 grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" || fail "the engine did not receive CorpDNS false"
+wait_for 10 grep -q '已禁用DNS' "$OUT/notifications.jsonl" || fail "no 已禁用DNS"
+# The menu that opens now is the switched one: the same entry switches DNS back on.
+dns_entry menu_dns_off
+wait_for 10 grep -q '"CorpDNS":true' "$QUORIX_SIM_DIR/received-prefs.json" || fail "the engine did not receive CorpDNS true"
+wait_for 10 grep -q '已启用DNS' "$OUT/notifications.jsonl" || fail "no 已启用DNS"
+
+# Twenty presses at 5,000 devices, each a refresh and a fresh menu; then a click still reaches
+# the entry clicked.
+for _ in $(seq 20); do
+    panel_menu
+    xdotool key Escape
+done
+client_alive || fail "the client ended during the refreshes"
+dns_entry menu_after_refreshes
+wait_for 20 sh -c "[ \$(grep -c '已禁用DNS' '$OUT/notifications.jsonl') -ge 2 ]" ||
+    fail "after 20 refreshes the click did not switch DNS off"
+grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" || fail "the engine did not receive CorpDNS false"
+
+# 我的设备 holds the other devices (a screenshot to look at).
+panel_menu
+xdotool key --delay 200 Down Down Down Down Down Right
+wait_for 20 drawn 120 200 180 300 || fail "我的设备 opened no submenu"
+sleep 0.3
+screenshot menu_devices
+xdotool key Escape Escape
+client_alive || fail "the client ended"
+echo "PASS: xfce4-panel shows the icon red then white, and its menus switch DNS off, on and off again"
