@@ -7,6 +7,7 @@
 
 #include "../tests/fakes/ControllerRig.h"
 #include "SimState.h"
+#include "core/Allocator.h"
 #include "core/Core.h"
 #include "desktop/qt/QtTray.h"
 
@@ -118,6 +119,7 @@ int measure(std::size_t peers, int rounds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    setUpAllocator(); // as the client does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc >= 2 && QByteArray(argv[1]) == "--one")

@@ -8,6 +8,7 @@
 // from the machine's caches rather than from the conversion.
 
 #include "EngineDocuments.h"
+#include "core/Allocator.h"
 #include "core/StatusDocument.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ template <typename F> double secondsOf(F&& f) {
 } // namespace
 
 int main(int argc, char** argv) {
+    setUpAllocator(); // as the client does
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
     const std::vector<std::size_t> sizes{1000, 10000, 40000};
     std::map<std::size_t, std::string> texts;

@@ -3,6 +3,7 @@
 #include "AppFrame.h"
 #include "ServiceRegistry.h"
 #include "StartUp.h"
+#include "core/Allocator.h"
 #include "core/BuildSettings.h"
 #include "core/Core.h"
 #include "core/Logging.h"
@@ -137,6 +138,7 @@ QCoro::Task<> run(Client& client) {
 } // namespace
 
 int main(int argc, char** argv) {
+    setUpAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorix"));
     QApplication::setOrganizationName(QStringLiteral("Quorix"));
