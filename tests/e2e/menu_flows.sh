@@ -1,5 +1,5 @@
 # A device in a network: the icon turns white, the menu opened by a press shows the device
-# online, and switching DNS off reaches the engine and the notification server.
+# online, and switching DNS off and subnet routes on reaches the engine and the notification server.
 source "$(dirname "$0")/harness.sh"
 
 start_connected_client 5
@@ -18,11 +18,20 @@ wait_for 10 grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" ||
     fail "the engine did not receive CorpDNS false"
 wait_for 10 sh -c "grep -q '已禁用DNS' '$OUT/notifications.jsonl'" || fail "no notification 已禁用DNS"
 
-# The next press shows the switched entry.
+# The next press shows the switched entry; its second entry switches subnet routes on.
 open_menu
 xdotool key --delay 150 Down Down Down Down Down Down Right
 sleep 0.5
 screenshot menu_dns_off
+xdotool key --delay 150 Down Return
+wait_for 10 grep -q '"RouteAll":true' "$QUORIX_SIM_DIR/received-prefs.json" ||
+    fail "the engine did not receive RouteAll true"
+wait_for 10 sh -c "grep -q '已启用路由成功' '$OUT/notifications.jsonl'" || fail "no notification 已启用路由成功"
+grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" || fail "switching routes changed DNS back"
+open_menu
+xdotool key --delay 150 Down Down Down Down Down Down Right
+sleep 0.5
+screenshot menu_routes_on
 xdotool key Escape Escape
 client_alive || fail "the client ended"
-echo "PASS: white icon, DNS switched off ($(notification_titles | tr '\n' ' '))"
+echo "PASS: white icon, DNS switched off, routes on ($(notification_titles | tr '\n' ' '))"

@@ -39,8 +39,21 @@ wait_for 15 tray_window || fail "密钥登录 showed no window"
 WIN=$(tray_window)
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
-# Without a window manager the field takes keys only after a click into it.
+# Without a window manager the field takes keys only after a click into it. A key the engine
+# refuses first: the error line shows under the field and the window stays.
 xdotool mousemove --window "$WIN" 300 226 click 1
+xdotool type --delay 40 "qrx-auth-bad"
+xdotool mousemove --window "$WIN" 300 271 click 1
+wait_for 20 grep -q '请检查您的密钥是否正确或者联系子网管理员!' "$OUT/notifications.jsonl" ||
+    fail "no notification for a key the engine refused"
+sleep 1
+screenshot key_refused
+xdotool search --onlyvisible --name '^Quorix$' | grep -q . || fail "the window went away after a refused key"
+# The error line: red text under the field (the view has no other red).
+n=$(count_colour "$OUT/key_refused.png" 600 500 "$X" "$Y" 217 48 37)
+[ "$n" -ge 30 ] || fail "no error line under the field after a refused key ($n red pixels)"
+xdotool mousemove --window "$WIN" 300 226 click 1
+xdotool key ctrl+a BackSpace
 xdotool type --delay 40 "qrx-auth-e2e12345"
 screenshot key_typed
 xdotool mousemove --window "$WIN" 300 271 click 1
@@ -54,7 +67,7 @@ sleep 1
 xdotool key Escape
 wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
 grep -q '您已经成功加入新的网络!' "$OUT/notifications.jsonl" || fail "no notification of the joined network"
-if grep -q 'qrx-auth-e2e12345' "$OUT"/*.log "$OUT/notifications.jsonl"; then
+if grep -q 'qrx-auth-e2e12345\|qrx-auth-bad' "$OUT"/*.log "$OUT/notifications.jsonl"; then
     fail "the key appears in the client's output"
 fi
-echo "PASS: about view, key login through the window"
+echo "PASS: about view, a refused key shows the error line, key login through the window"
