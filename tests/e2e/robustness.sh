@@ -76,4 +76,28 @@ open_menu
 screenshot menu_without_views
 xdotool key Escape
 
-echo "PASS: up through every engine failure and without its views; no secret in $lines lines of output"
+# The service tool gone from the bundle, with the daemon up: the service counts as not ready (red
+# icon, the install-only menu) and the client stays up. Not executable, it still runs: the client
+# runs it through bash.
+restart_bundle_client() {
+    kill "$CLIENT_PID"
+    wait "$CLIENT_PID" 2>/dev/null || true
+    CLIENT="$TMP/bundle/bin/quorix" start_client
+    wait_for 60 find_tray_icon || fail "no tray icon: $1"
+    ICON=$(find_tray_icon)
+}
+start_daemon
+mv "$TMP/bundle/share/quorix/qrx" "$TMP/qrx.away"
+restart_bundle_client "without the service tool"
+wait_for 20 icon_is red || fail "not red without the service tool"
+open_menu
+screenshot menu_without_qrx
+xdotool key Escape
+client_alive || fail "the client ended without the service tool"
+mv "$TMP/qrx.away" "$TMP/bundle/share/quorix/qrx"
+chmod a-x "$TMP/bundle/share/quorix/qrx"
+restart_bundle_client "with a service tool that is not executable"
+wait_for 20 icon_is white || fail "not white with a service tool that is not executable"
+client_alive || fail "the client ended with a service tool that is not executable"
+
+echo "PASS: up through every engine failure, without its views and without its service tool; no secret in $lines lines of output"
