@@ -71,6 +71,16 @@ class AppcastUpdaterTest : public QObject {
     std::unique_ptr<FeedServer> server;
     QSslCertificate cert;
 
+    // A client at version 1.0.15 reading PATH of the loopback feed server through the fetch tool.
+    AppcastUpdater::Settings settingsFor(const QString& path) {
+        AppcastUpdater::Settings settings;
+        settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(server->serverPort()).arg(path));
+        settings.currentVersion = "1.0.15";
+        settings.fetchTool = QUORIX_BUILD_DIR "/bin/quorix-feed";
+        settings.extraAuthoritiesFile = dir.filePath("cert.pem");
+        return settings;
+    }
+
 private Q_SLOTS:
     void compareVersions_data() {
         QTest::addColumn<QString>("a");
@@ -154,12 +164,7 @@ private Q_SLOTS:
         Journal journal;
         FakeNotifications notifications(journal);
         FakeUrlOpener opener;
-        AppcastUpdater::Settings settings;
-        settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(server->serverPort()).arg(path));
-        settings.currentVersion = "1.0.15";
-        settings.fetchTool = QUORIX_BUILD_DIR "/bin/quorix-feed";
-        settings.extraAuthoritiesFile = dir.filePath("cert.pem");
-        AppcastUpdater updater(settings, notifications, opener);
+        AppcastUpdater updater(settingsFor(path), notifications, opener);
         QCOMPARE(awaitTask(updater.check()), announced);
         if (announced.isEmpty()) {
             QVERIFY(notifications.shown.isEmpty());
@@ -176,12 +181,8 @@ private Q_SLOTS:
         Journal journal;
         FakeNotifications notifications(journal);
         FakeUrlOpener opener;
-        AppcastUpdater::Settings settings;
-        settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1/newer").arg(server->serverPort()));
-        settings.currentVersion = "1.0.15";
+        AppcastUpdater::Settings settings = settingsFor("/newer");
         settings.lastCheckKey = "test/lastCheck";
-        settings.fetchTool = QUORIX_BUILD_DIR "/bin/quorix-feed";
-        settings.extraAuthoritiesFile = dir.filePath("cert.pem");
         {
             AppcastUpdater first(settings, notifications, opener);
             QCOMPARE(awaitTask(first.check()), QStringLiteral("1.0.16 (build)"));
@@ -202,9 +203,8 @@ private Q_SLOTS:
         Journal journal;
         FakeNotifications notifications(journal);
         FakeUrlOpener opener;
-        AppcastUpdater::Settings settings;
+        AppcastUpdater::Settings settings = settingsFor("/newer");
         settings.feed = QUrl("http://127.0.0.1:1/stable/appcast.self.xml");
-        settings.currentVersion = "1.0.15";
         AppcastUpdater updater(settings, notifications, opener);
         QTest::ignoreMessage(QtDebugMsg, "update check: the update feed is not an https address");
         QCOMPARE(awaitTask(updater.check()), QString());
@@ -215,9 +215,7 @@ private Q_SLOTS:
         Journal journal;
         FakeNotifications notifications(journal);
         FakeUrlOpener opener;
-        AppcastUpdater::Settings settings;
-        settings.feed = QUrl(QStringLiteral("https://127.0.0.1:%1/newer").arg(server->serverPort()));
-        settings.currentVersion = "1.0.15";
+        AppcastUpdater::Settings settings = settingsFor("/newer");
         settings.fetchTool = dir.filePath("no-such-tool");
         AppcastUpdater updater(settings, notifications, opener);
         QTest::ignoreMessage(QtDebugMsg,
