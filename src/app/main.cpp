@@ -5,6 +5,7 @@
 #include "StartUp.h"
 #include "core/Allocator.h"
 #include "core/BuildSettings.h"
+#include "core/BundlePaths.h"
 #include "core/Core.h"
 #include "core/Logging.h"
 #include "desktop/ProcessExit.h"
@@ -26,14 +27,13 @@
 #include "desktop/qt/TrayMessageNotifications.h"
 #include "service/CommandRunner.h"
 #include "tray/TrayController.h"
-#include "core/BundlePaths.h"
 #include "window/TrayViews.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>

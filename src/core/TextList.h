@@ -74,6 +74,8 @@ public:
     bool operator==(const TextList& other) const { return bytes() == other.bytes(); }
     std::size_t hash() const { return std::hash<std::string_view>{}(bytes()); }
 
+    // Builds a list of `count` elements of `chars` characters in all, in one allocation; `add` is
+    // called exactly `count` times (more calls are ignored, fewer leave the list empty).
     class Builder {
     public:
         Builder(std::size_t count, std::size_t chars)

@@ -10,9 +10,9 @@ class Notifications;
 class UrlOpener;
 
 // A portable appcast updater: it reads the feed over https (through the fetch tool, a process of
-// its own: the tray process never loads TLS), compares the newest item's version
-// with the client's own and, when that is newer, tells the user with a notification whose
-// action opens the item's download page. It never downloads or runs anything itself. Every
+// its own, so that the tray process never loads TLS), compares the newest item's version with the
+// client's own and, when that is newer, tells the user with a notification whose action opens the
+// item's download page. It never downloads or runs anything itself. Every
 // failure (unreachable, not https, oversized, malformed) is a debug line and nothing else.
 class AppcastUpdater : public QObject, public Updater {
     Q_OBJECT

@@ -9,12 +9,10 @@
 // is refused.
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTimer>
 #include <cstdio>
 
 namespace {

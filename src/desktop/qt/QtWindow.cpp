@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QWindow>
+#include <exception>
 
 Q_LOGGING_CATEGORY(lcQtWindow, "quorix.window")
 
