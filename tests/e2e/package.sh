@@ -53,4 +53,10 @@ wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' |
 sleep 1
 screenshot installed_about
 client_alive || fail "the installed copy ended"
-echo "PASS: $(basename "$deb") installs the bundle under /opt/quorix and runs"
+
+# The main flows once more, each on a desktop of its own, against the installed copy.
+for flow in menu_flows window_views menu_commands; do
+    CLIENT="$R/opt/quorix/bin/quorix" bash "$(dirname "$0")/$flow.sh" "$BUILD" "$OUT/installed-$flow" \
+        >"$OUT/installed-$flow.log" 2>&1 || fail "$flow against the installed copy: $(tail -n3 "$OUT/installed-$flow.log")"
+done
+echo "PASS: $(basename "$deb") installs the bundle under /opt/quorix and runs its main flows"
