@@ -360,16 +360,42 @@ template <> struct Codec<PersistInfo> {
     static void writeText(const PersistInfo& v, std::string& out) { writeRecordText(v, out); }
 };
 
-// Whether an object has a key twice. Engines do not write duplicates, so this is a cheap first
-// pass over the keys (their hashes sorted) rather than a set built alongside every read.
-bool hasDuplicateKeys(simdjson::dom::object obj) {
-    std::vector<std::size_t> hashes;
-    hashes.reserve(obj.size());
-    for (auto member : obj)
-        hashes.push_back(std::hash<std::string_view>{}(member.key));
-    std::sort(hashes.begin(), hashes.end());
-    return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
-}
+// The keys of a large object seen so far, to keep the first of duplicate keys: open addressing
+// over the keys' hashes in one table sized for the object, so that a network of any size costs
+// one allocation and no second walk over the document. Slots hold a fragment of the hash and the
+// index of the stored key, which `keyAt` gives back to tell keys with equal fragments apart.
+class SeenKeys {
+public:
+    explicit SeenKeys(std::size_t count) {
+        std::size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        m_slots.resize(size);
+        m_mask = size - 1;
+    }
+    // True the first time `key` is offered, which then stands at `index`.
+    template <typename KeyAt> bool insert(std::string_view key, uint32_t index, KeyAt&& keyAt) {
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        const uint32_t tag = uint32_t(hash >> 32) | 1; // never 0, which marks an empty slot
+        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.tag == 0) {
+                slot = {tag, index};
+                return true;
+            }
+            if (slot.tag == tag && keyAt(slot.index) == key)
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        uint32_t tag = 0;
+        uint32_t index = 0;
+    };
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+};
 
 template <> struct Codec<PeerMap> {
     static PeerMap read(element e, const Path& p) {
@@ -378,10 +404,10 @@ template <> struct Codec<PeerMap> {
             p.fail("an object");
         PeerMap map;
         map.entries.reserve(obj.size());
-        std::unordered_set<std::string_view> keys; // only when some hash repeats
-        const bool dedupe = hasDuplicateKeys(obj);
+        SeenKeys seen(obj.size());
+        auto keyAt = [&map](uint32_t i) -> std::string_view { return map.entries[i].first; };
         for (auto member : obj) {
-            if (dedupe && !keys.insert(member.key).second)
+            if (!seen.insert(member.key, uint32_t(map.entries.size()), keyAt))
                 continue; // the first of duplicate keys counts
             const Path child{&p, member.key, true};
             if (member.value.is_null())

@@ -181,6 +181,22 @@ private Q_SLOTS:
         QCOMPARE(s.backendState.value(), std::string("Running"));
         QCOMPARE(s.peer->size(), size_t(1));
         QCOMPARE(s.peer->entries[0].second.os.value(), std::string("linux"));
+
+        // Many devices, some written again later (with another system, or a value that would
+        // not even read): each keeps its first entry, in the order first read.
+        std::string text = R"({"Peer": {)";
+        for (int i = 0; i < 300; ++i)
+            text += "\"k" + std::to_string(i) + "\": {\"OS\": \"first\"}, ";
+        for (int i : {0, 7, 150, 299, 7})
+            text += "\"k" + std::to_string(i) + "\": {\"OS\": 5}, ";
+        text += R"("": {"OS": "empty"}, "": {"OS": "again"}}})";
+        const StatusDocument many = readStatusDocument(text);
+        QCOMPARE(many.peer->size(), size_t(301));
+        for (int i = 0; i < 300; ++i) {
+            QCOMPARE(many.peer->entries[i].first, "k" + std::to_string(i));
+            QCOMPARE(many.peer->entries[i].second.os.value(), std::string("first"));
+        }
+        QCOMPARE(many.peer->entries[300].second.os.value(), std::string("empty"));
     }
 
     void equalityAndHash_data() {
