@@ -17,7 +17,12 @@ done
 for dep in libqt6widgets6 libqt6quick6 libqt6network6; do
     dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "$dep not found by dpkg-shlibdeps"
 done
-# The polkit action names the installed helper, which is executable and writable by root alone.
+# The polkit action (and the macOS bundle's Info.plist, which no build here makes) are well-formed;
+# the action names the installed helper, which is executable and writable by root alone.
+for xml in "$R/usr/share/polkit-1/actions/net.quorix.Quorix.policy" "$(dirname "$0")/../../packaging/macos/Info.plist.in"; do
+    python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$xml" ||
+        fail "$xml is not well-formed XML"
+done
 grep -q '>/opt/quorix/libexec/quorix-service<' "$R/usr/share/polkit-1/actions/net.quorix.Quorix.policy" ||
     fail "the polkit action does not name /opt/quorix/libexec/quorix-service"
 contents=$(dpkg-deb -c "$deb")
