@@ -9,6 +9,15 @@ cp "$BUILD/bin/quorix" "$BUILD/bin/quorix-feed" "$TMP/bundle/bin/"
 cp "$BUILD/lib/lib_quorix_without_Logout.so" "$TMP/bundle/lib/lib_quorix.so"
 cp "$BUILD/lib/libquorix_views.so" "$TMP/bundle/lib/"
 cp -r "$BUILD/share/quorix" "$TMP/bundle/share/"
+# The user's settings file and launch-at-login file, as written before: nothing of them may be
+# lost, whatever the engine does.
+mkdir -p "$HOME/.config/Quorix" "$HOME/.config/autostart"
+printf '{\n\t"auto_update": "on",\n\t"kept": [1, 2.50, "as written"]\n}\n' >"$HOME/.config/Quorix/settings.json"
+printf '[Desktop Entry]\nType=Application\nName=Quorix\nExec="%s"\n' "$TMP/bundle/bin/quorix" \
+    >"$HOME/.config/autostart/Quorix.desktop"
+cp "$HOME/.config/Quorix/settings.json" "$TMP/settings.before"
+cp "$HOME/.config/autostart/Quorix.desktop" "$TMP/autostart.before"
+
 CLIENT="$TMP/bundle/bin/quorix" start_connected_client 20 QT_LOGGING_RULES="quorix.*=true"
 
 for export in GetStatus GetPrefs; do
@@ -100,4 +109,7 @@ restart_bundle_client "with a service tool that is not executable"
 wait_for 20 icon_is white || fail "not white with a service tool that is not executable"
 client_alive || fail "the client ended with a service tool that is not executable"
 
-echo "PASS: up through every engine failure, without its views and without its service tool; no secret in $lines lines of output"
+cmp "$TMP/settings.before" "$HOME/.config/Quorix/settings.json" || fail "the settings file changed"
+cmp "$TMP/autostart.before" "$HOME/.config/autostart/Quorix.desktop" || fail "the launch-at-login file changed"
+
+echo "PASS: up through every engine failure, without its views and without its service tool; settings and launch at login kept; no secret in $lines lines of output"
