@@ -4,7 +4,7 @@ source "$(dirname "$0")/harness.sh"
 
 start_daemon
 start_desktop
-start_client
+start_client QT_LOGGING_RULES="quorix.*=true" # the key must not reach the debug lines either
 wait_for 60 find_tray_icon || fail "no tray icon of the client appeared in the tray host"
 ICON=$(find_tray_icon)
 wait_for 20 icon_is red || fail "the icon did not turn red before a login"
@@ -67,7 +67,7 @@ sleep 1
 xdotool key Escape
 wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
 grep -q '您已经成功加入新的网络!' "$OUT/notifications.jsonl" || fail "no notification of the joined network"
-if grep -q 'qrx-auth-e2e12345\|qrx-auth-bad' "$OUT"/*.log "$OUT/notifications.jsonl"; then
+if grep -rqI 'qrx-auth-e2e12345\|qrx-auth-bad' "$OUT" "$HOME"; then
     fail "the key appears in the client's output"
 fi
 echo "PASS: about view, a refused key shows the error line, key login through the window"
