@@ -363,38 +363,60 @@ template <> struct Codec<PersistInfo> {
 // The keys of a large object seen so far, to keep the first of duplicate keys: open addressing
 // over the keys' hashes in one table sized for the object, so that a network of any size costs
 // one allocation and no second walk over the document. Slots hold a fragment of the hash and the
-// index of the stored key, which `keyAt` gives back to tell keys with equal fragments apart.
-class SeenKeys {
+// index of the stored key, which `keyAt` gives back to tell keys with equal fragments apart. The
+// table starts sized for at most 2^16 keys and doubles as more come (the parser counts the members
+// of an object only up to 2^24 anyway).
+template <typename KeyAt> class SeenKeys {
 public:
-    explicit SeenKeys(std::size_t count) {
-        std::size_t size = 16;
-        while (size < 2 * count)
-            size *= 2;
-        m_slots.resize(size);
-        m_mask = size - 1;
+    SeenKeys(std::size_t count, KeyAt keyAt) : m_keyAt(std::move(keyAt)) {
+        resize(std::min<std::size_t>(count, std::size_t(1) << 16));
     }
+
     // True the first time `key` is offered, which then stands at `index`.
-    template <typename KeyAt> bool insert(std::string_view key, uint32_t index, KeyAt&& keyAt) {
+    bool insert(std::string_view key, uint32_t index) {
+        if (2 * (m_used + 1) > m_slots.size())
+            resize(m_slots.size());
         const std::size_t hash = std::hash<std::string_view>{}(key);
-        const uint32_t tag = uint32_t(hash >> 32) | 1; // never 0, which marks an empty slot
         for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
             Slot& slot = m_slots[i];
             if (slot.tag == 0) {
-                slot = {tag, index};
+                slot = {tagOf(hash), index};
+                ++m_used;
                 return true;
             }
-            if (slot.tag == tag && keyAt(slot.index) == key)
+            if (slot.tag == tagOf(hash) && m_keyAt(slot.index) == key)
                 return false;
         }
     }
 
 private:
     struct Slot {
-        uint32_t tag = 0;
+        uint32_t tag = 0; // 0: empty
         uint32_t index = 0;
     };
+    static uint32_t tagOf(std::size_t hash) { return uint32_t(hash >> 32) | 1; }
+
+    // Room for at least `count` keys at half load; the keys already in move over.
+    void resize(std::size_t count) {
+        std::size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        m_mask = size - 1;
+        for (const Slot& slot : old) {
+            if (slot.tag == 0)
+                continue;
+            std::size_t i = std::hash<std::string_view>{}(m_keyAt(slot.index)) & m_mask;
+            while (m_slots[i].tag != 0)
+                i = (i + 1) & m_mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    KeyAt m_keyAt;
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
+    std::size_t m_used = 0;
 };
 
 template <> struct Codec<PeerMap> {
@@ -404,10 +426,9 @@ template <> struct Codec<PeerMap> {
             p.fail("an object");
         PeerMap map;
         map.entries.reserve(obj.size());
-        SeenKeys seen(obj.size());
-        auto keyAt = [&map](uint32_t i) -> std::string_view { return map.entries[i].first; };
+        SeenKeys seen(obj.size(), [&map](uint32_t i) -> std::string_view { return map.entries[i].first; });
         for (auto member : obj) {
-            if (!seen.insert(member.key, uint32_t(map.entries.size()), keyAt))
+            if (!seen.insert(member.key, uint32_t(map.entries.size())))
                 continue; // the first of duplicate keys counts
             const Path child{&p, member.key, true};
             if (member.value.is_null())

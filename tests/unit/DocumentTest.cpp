@@ -197,6 +197,17 @@ private Q_SLOTS:
             QCOMPARE(many.peer->entries[i].second.os.value(), std::string("first"));
         }
         QCOMPARE(many.peer->entries[300].second.os.value(), std::string("empty"));
+
+        // More devices than the table of seen keys starts with: it grows, and still finds the
+        // duplicates of early and late keys.
+        std::string large = R"({"Peer": {)";
+        for (int i = 0; i < 70000; ++i)
+            large += "\"k" + std::to_string(i) + "\": {}, ";
+        large += R"("k3": {"OS": 5}, "k69999": {"OS": 5}, "last": {}}})";
+        const StatusDocument grown = readStatusDocument(large);
+        QCOMPARE(grown.peer->size(), size_t(70001));
+        QCOMPARE(grown.peer->entries.back().first, std::string("last"));
+        QVERIFY(!grown.peer->entries[3].second.os.has_value());
     }
 
     void equalityAndHash_data() {
