@@ -185,10 +185,13 @@ private Q_SLOTS:
         // Many devices, some written again later (with another system, or a value that would
         // not even read): each keeps its first entry, in the order first read.
         std::string text = R"({"Peer": {)";
+        auto member = [](std::string& out, int i, std::string_view value) {
+            out.append("\"k").append(std::to_string(i)).append("\": ").append(value).append(", ");
+        };
         for (int i = 0; i < 300; ++i)
-            text += "\"k" + std::to_string(i) + "\": {\"OS\": \"first\"}, ";
+            member(text, i, R"({"OS": "first"})");
         for (int i : {0, 7, 150, 299, 7})
-            text += "\"k" + std::to_string(i) + "\": {\"OS\": 5}, ";
+            member(text, i, R"({"OS": 5})");
         text += R"("": {"OS": "empty"}, "": {"OS": "again"}}})";
         const StatusDocument many = readStatusDocument(text);
         QCOMPARE(many.peer->size(), size_t(301));
@@ -202,7 +205,7 @@ private Q_SLOTS:
         // duplicates of early and late keys.
         std::string large = R"({"Peer": {)";
         for (int i = 0; i < 70000; ++i)
-            large += "\"k" + std::to_string(i) + "\": {}, ";
+            member(large, i, "{}");
         large += R"("k3": {"OS": 5}, "k69999": {"OS": 5}, "last": {}}})";
         const StatusDocument grown = readStatusDocument(large);
         QCOMPARE(grown.peer->size(), size_t(70001));
