@@ -196,7 +196,7 @@ private Q_SLOTS:
         const StatusDocument many = readStatusDocument(text);
         QCOMPARE(many.peer->size(), size_t(301));
         for (int i = 0; i < 300; ++i) {
-            QCOMPARE(many.peer->entries[i].first, "k" + std::to_string(i));
+            QCOMPARE(many.peer->entries[i].first, std::string("k").append(std::to_string(i)));
             QCOMPARE(many.peer->entries[i].second.os.value(), std::string("first"));
         }
         QCOMPARE(many.peer->entries[300].second.os.value(), std::string("empty"));
