@@ -61,14 +61,17 @@ SERVICE=$(watcher RegisteredStatusNotifierItems | sed -n 's/.*string "\([^/"]*\)
 ICON_AREA="40 32 0 0"
 wait_for 20 icon_is red || fail "the panel does not show the red icon for a device out of the network"
 
-# Whether a screen area (W H X Y) has been drawn on: less than half of it the bare (black) root.
-drawn() {
-    [ "$(import -display "$DISPLAY" -window root -crop "$1x$2+$3+$4" +repage -depth 8 txt:- |
-        grep -c '#000000')" -lt $(($1 * $2 / 2)) ]
+# How much of a screen area (W H X Y) is the bare (black) root.
+black_pixels() {
+    import -display "$DISPLAY" -window root -crop "$1x$2+$3+$4" +repage -depth 8 txt:- | grep -c '#000000'
 }
+drawn() { [ "$(black_pixels "$@")" -lt $(($1 * $2 / 2)) ]; }
+bare() { [ "$(black_pixels "$@")" -ge $(($1 * $2 * 9 / 10)) ]; }
 
-# The panel's own menu, from the client's DBusMenu: a right click, up once drawn under the panel.
+# The panel's own menu, from the client's DBusMenu: a right click once the last menu has gone, up
+# once drawn under the panel.
 panel_menu() {
+    wait_for 10 bare 120 60 4 40 || fail "the last menu did not close"
     xdotool mousemove 16 16 click 3
     wait_for 10 drawn 120 60 4 40 || fail "the panel opened no menu"
     sleep 0.3
