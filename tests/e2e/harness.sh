@@ -115,12 +115,23 @@ start_connected_client() { # peers [K=V ...]
     start_daemon
     start_desktop
     start_client "$@"
-    wait_for 60 find_tray_icon || fail "no tray icon of the client appeared in the tray host"
-    ICON=$(find_tray_icon)
+    await_icon "no tray icon of the client appeared in the tray host"
     wait_for 20 icon_is white || fail "the icon did not turn white for a running device"
 }
 
 client_alive() { kill -0 "$CLIENT_PID" 2>/dev/null; }
+
+# Ends the client started last and waits for it.
+stop_client() {
+    kill "$CLIENT_PID"
+    wait "$CLIENT_PID" 2>/dev/null || true
+}
+
+# Waits for the client's tray icon and puts its window in ICON; fails with MESSAGE otherwise.
+await_icon() { # message
+    wait_for 60 find_tray_icon || fail "$1"
+    ICON=$(find_tray_icon)
+}
 
 # Prints the window of the client's tray icon: a window of the client that is embedded
 # (its parent is not the root window).

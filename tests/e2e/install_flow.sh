@@ -8,8 +8,7 @@ STANDINS="$(cd "$(dirname "$0")/../fixtures/elevation" && pwd)"
 "$SIM" login >/dev/null
 start_desktop
 start_client PATH="$STANDINS:$PATH"
-wait_for 60 find_tray_icon || fail "no tray icon"
-ICON=$(find_tray_icon)
+await_icon "no tray icon"
 wait_for 20 icon_is red || fail "not red with the service missing"
 
 open_menu

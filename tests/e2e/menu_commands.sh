@@ -40,13 +40,11 @@ wait_for 10 sh -c "! test -e '$AUTOSTART'" || fail "launch at login off: the aut
 
 settings 4
 wait_for 10 grep -q '已禁用自动更新' "$OUT/notifications.jsonl" || fail "no 已禁用自动更新"
-kill "$CLIENT_PID"
-wait "$CLIENT_PID" 2>/dev/null || true
+stop_client
 wait_for 10 sh -c '! xdotool search --classname quorix | grep -q .' || true
 mv "$OUT/client.log" "$OUT/client-first.log"
 start_client QT_LOGGING_RULES="quorix.*=true"
-wait_for 60 find_tray_icon || fail "no tray icon after the restart"
-ICON=$(find_tray_icon)
+await_icon "no tray icon after the restart"
 wait_for 20 icon_is white || fail "not white after the restart"
 grep -q 'automatic updates off' "$OUT/client.log" || fail "the setting did not persist"
 if grep -q 'update check' "$OUT/client.log"; then fail "an update check was made with updates off"; fi

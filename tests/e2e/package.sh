@@ -44,8 +44,7 @@ fi
 start_daemon
 start_desktop
 CLIENT="$R/opt/quorix/bin/quorix" start_client
-wait_for 60 find_tray_icon || fail "no tray icon from the installed copy"
-ICON=$(find_tray_icon)
+await_icon "no tray icon from the installed copy"
 wait_for 20 icon_is white || fail "the installed copy does not show the device connected"
 grep -q "appDir: $R/opt/quorix/bin" "$OUT/client.log" || fail "the installed copy does not run from /opt/quorix"
 open_menu

@@ -67,13 +67,16 @@ for secret in "privkey:" "nlpriv:" "attestkey:"; do
 done
 lines=$(wc -l <"$OUT/client.log")
 
+# The bundle's client started again, once the last one has ended.
+restart_bundle_client() { # what the bundle lacks
+    stop_client
+    CLIENT="$TMP/bundle/bin/quorix" start_client
+    await_icon "no tray icon $1"
+}
+
 # A bundle that lost its views library: the tray goes on, 关于 shows nothing and says why.
-kill "$CLIENT_PID"
-wait "$CLIENT_PID" 2>/dev/null || true
 rm "$TMP/bundle/lib/libquorix_views.so"
-CLIENT="$TMP/bundle/bin/quorix" start_client
-wait_for 60 find_tray_icon || fail "no tray icon without the views library"
-ICON=$(find_tray_icon)
+restart_bundle_client "without the views library"
 wait_for 20 icon_is red || fail "not shown as disconnected without the views library"
 open_menu
 xdotool key --delay 150 Down Down Down Down Return # 关于
@@ -88,13 +91,6 @@ xdotool key Escape
 # The service tool gone from the bundle, with the daemon up: the service counts as not ready (red
 # icon, the install-only menu) and the client stays up. Not executable, it still runs: the client
 # runs it through bash.
-restart_bundle_client() {
-    kill "$CLIENT_PID"
-    wait "$CLIENT_PID" 2>/dev/null || true
-    CLIENT="$TMP/bundle/bin/quorix" start_client
-    wait_for 60 find_tray_icon || fail "no tray icon: $1"
-    ICON=$(find_tray_icon)
-}
 start_daemon
 mv "$TMP/bundle/share/quorix/qrx" "$TMP/qrx.away"
 restart_bundle_client "without the service tool"

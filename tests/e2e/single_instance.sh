@@ -33,16 +33,14 @@ xdotool key Escape
 client_alive || fail "the first client ended"
 
 # Without a session bus the lock is a socket; one left behind by a dead client is taken over.
-kill "$CLIENT_PID"
-wait "$CLIENT_PID" 2>/dev/null || true
+stop_client
 /usr/bin/python3 -c "import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])" \
     "$XDG_RUNTIME_DIR/quorix-client.sock"
 [ -S "$XDG_RUNTIME_DIR/quorix-client.sock" ] || fail "no stale socket made"
 start_client DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus
 wait_for 30 find_tray_icon || fail "a stale socket blocked the start"
 client_alive || fail "the client over a stale socket ended"
-kill "$CLIENT_PID"
-wait "$CLIENT_PID" 2>/dev/null || true
+stop_client
 wait_for 10 sh -c '[ "$(xdotool search --classname quorix 2>/dev/null | wc -l)" -eq 0 ]' || true
 
 # Two sessions: the first client on this bus, another on a bus of its own.

@@ -4,8 +4,7 @@ source "$(dirname "$0")/harness.sh"
 
 start_desktop
 start_client
-wait_for 60 find_tray_icon || fail "no tray icon of the client appeared in the tray host"
-ICON=$(find_tray_icon)
+await_icon "no tray icon of the client appeared in the tray host"
 client_alive || fail "the client ended at start-up"
 
 # Nothing but the embedded icon may be visible: no window, no task-bar entry.

@@ -7,8 +7,7 @@ OPENER="$(cd "$(dirname "$0")/../fixtures/opener" && pwd)"
 start_daemon
 start_desktop
 start_client PATH="$OPENER:$PATH"
-wait_for 60 find_tray_icon || fail "no tray icon"
-ICON=$(find_tray_icon)
+await_icon "no tray icon"
 wait_for 20 icon_is red || fail "not red before a login"
 
 # Logged out: 登录网络 is the first enabled entry; 网页登录 the first of its submenu.

@@ -5,8 +5,7 @@ source "$(dirname "$0")/harness.sh"
 start_daemon
 start_desktop
 start_client QT_LOGGING_RULES="quorix.*=true" # the key must not reach the debug lines either
-wait_for 60 find_tray_icon || fail "no tray icon of the client appeared in the tray host"
-ICON=$(find_tray_icon)
+await_icon "no tray icon of the client appeared in the tray host"
 wait_for 20 icon_is red || fail "the icon did not turn red before a login"
 
 # The client's visible top-level window (not the embedded icon, not a menu).

@@ -48,12 +48,14 @@ watcher() { # property
     dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
         org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1"
 }
+host_registered() { [[ $(watcher IsStatusNotifierHostRegistered) == *"boolean true"* ]]; }
+item_registered() { [[ $(watcher RegisteredStatusNotifierItems) == *StatusNotifierItem* ]]; }
 # The watcher and its host must be up before the client starts, or Qt stays on XEmbed.
-wait_for 30 sh -c "$(declare -f watcher); watcher IsStatusNotifierHostRegistered | grep -q 'boolean true'" ||
+wait_for 30 host_registered ||
     fail "the panel's status tray did not register as a StatusNotifierItem host"
 
 start_client QT_LOGGING_RULES="quorix.*=true"
-wait_for 60 sh -c "$(declare -f watcher); watcher RegisteredStatusNotifierItems | grep -q StatusNotifierItem" ||
+wait_for 60 item_registered ||
     fail "the client registered no StatusNotifierItem"
 SERVICE=$(watcher RegisteredStatusNotifierItems | sed -n 's/.*string "\([^/"]*\)\/.*/\1/p' | head -n1)
 
