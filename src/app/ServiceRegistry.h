@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <qcoro/qcorotask.h>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -25,13 +24,6 @@ public:
         }
         start(it->second);
         return *static_cast<T*>(it->second.instance.get());
-    }
-
-    // Awaits `builder`, then registers what it yields (not permanent) and starts it.
-    template <typename T>
-    QCoro::Task<T*> putAfterInit(std::function<QCoro::Task<std::shared_ptr<T>>()> builder) {
-        std::shared_ptr<T> instance = co_await builder();
-        co_return &put<T>(std::move(instance), false);
     }
 
     // The registered T, started now if this is its first lookup; null when none is registered.

@@ -65,7 +65,6 @@ QCoro::Task<> startUp(StartUpFacilities f) {
 
     co_await f.window.ensureInitialised();
     co_await f.window.setSkipTaskbar(true);
-    co_await f.appearance.initialise(false);
     f.appearance.setEffect(QStringLiteral("disabled")); // not awaited
 
     Step trayIcon = [&f]() -> QCoro::Task<> {

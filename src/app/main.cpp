@@ -64,17 +64,17 @@ struct Client {
 #ifdef __APPLE__
     MacElevation elevation{processes};
 #else
-    LinuxElevation elevation{processes, consent,
-                             {LinuxElevation::installedServiceHelper(
-                                  BundlePaths::appDir(),
-                                  QStringLiteral("/usr/share/polkit-1/actions/net.quorix.Quorix.policy")),
-                              BundlePaths::resourcesDir()}};
+    LinuxElevation elevation{
+        processes,
+        consent,
+        {LinuxElevation::installedServiceHelper(
+             BundlePaths::appDir(), QStringLiteral("/usr/share/polkit-1/actions/net.quorix.Quorix.policy")),
+         BundlePaths::resourcesDir()}};
 #endif
     QtTimers timers;
     QtProcessExit exit;
     CommandRunner commands{processes, elevation, timers, exit};
     std::unique_ptr<LoadedCore> core; // opened when the controller is made, never closed
-    ServiceRegistry registry;
     QtTray tray;
     TrayController* controller = nullptr; // set when the frame makes it
     // The window and its views are made the first time a view is shown.
@@ -95,6 +95,8 @@ struct Client {
                             .fetchTool = BundlePaths::appDir() + QStringLiteral("/quorix-feed")},
                            notifications,
                            urlOpener};
+    // Last, so destroyed first: the controller it owns points at every facility above.
+    ServiceRegistry registry;
 };
 
 std::shared_ptr<TrayController> makeController(Client& client) {

@@ -3,11 +3,8 @@
 #include <QString>
 
 struct AppInformation {
-    QString name;
-    QString packageName;
-    QString version;
-    QString buildNumber;
-    QString buildSignature;
+    QString name;    // the name launch at login registers
+    QString version; // the client's own version, 1.0.15 say
 };
 
 // The application's own information, read once and kept for the run.

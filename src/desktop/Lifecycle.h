@@ -8,5 +8,4 @@ public:
     virtual void onInit() {}
 
     bool initialised = false;
-    bool closed = false;
 };

@@ -17,8 +17,8 @@ public:
     virtual void popUpContextMenu() = 0;
     virtual void remove() = 0;
 
-    // Listeners; empty functions detach. A click first runs the item's click action, then
-    // itemClicked; when the item's check mark changed meanwhile, the menu is handed over again.
+    // A press of the icon, or the menu opened by the platform; an empty function detaches.
+    // A click on an entry runs the entry's click action; when the entry's check mark changed
+    // meanwhile, the tray hands the menu over again by itself.
     std::function<void()> iconPressed;
-    std::function<void(TrayMenuItem&)> itemClicked;
 };

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 #include <chrono>
 #include <qcoro/qcorotask.h>
+
+// The texts of the update notice.
+namespace UpdateTexts {
+inline const QString available = QStringLiteral("Quorix %1 可以下载了"); // %1: the new version
+inline const QString download = QStringLiteral("下载");
+} // namespace UpdateTexts
 
 // The application updater: reads an update feed and tells the user of a newer version.
 class Updater {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <qcoro/qcorotask.h>
+#include <stdexcept>
 
 // What the ready-to-show step applies to the window before a view is shown, in this order.
 struct WindowOptions {
@@ -17,6 +18,13 @@ struct WindowOptions {
     QString title = QStringLiteral("Quorix");
 };
 
+// The window cannot be made here (its views library is missing or broken): no view can be shown
+// for the rest of the run.
+class WindowUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The client's one window: hidden from launch, never in the task bar, brought forward by views.
 class Window {
 public:
@@ -26,7 +34,7 @@ public:
     // On: the close button only raises closeRequested.
     virtual QCoro::Task<> setPreventClose(bool prevent) = 0;
     // Waits until the window can be shown and applies the options (leaving full screen,
-    // maximised and minimised states first).
+    // maximised and minimised states first). Throws WindowUnavailable when there is no window.
     virtual QCoro::Task<> readyToShow(WindowOptions options) = 0;
     virtual bool isMinimised() const = 0;
     virtual QCoro::Task<> restore() = 0;

@@ -1,5 +1,6 @@
 #include "TrayController.h"
 
+#include "TrayTexts.h"
 #include "core/Core.h"
 #include "core/CoreError.h"
 #include "core/Logging.h"
@@ -18,43 +19,37 @@
 #include <QUrl>
 #include <QUuid>
 
-namespace {
-
-TrayMenuItemPtr makeItem(const QString& key, const QString& type, const QString& label, bool enabled) {
-    auto item = std::make_shared<TrayMenuItem>();
-    item->id = TrayMenuItem::nextId();
-    item->key = key;
-    item->type = type;
-    item->label = label;
-    item->disabled = !enabled;
-    return item;
-}
-
-TrayMenuItemPtr makeSeparator() {
-    return makeItem(QString(), QStringLiteral("separator"), QString(), false);
-}
-
-TrayMenuItemPtr makeCheckbox(const QString& key, const QString& label, bool checked) {
-    auto item = makeItem(key, QStringLiteral("checkbox"), label, true);
-    item->checked = checked;
-    return item;
-}
-
-QString text(const std::optional<std::string>& value) {
-    return value ? QString::fromStdString(*value) : QStringLiteral("null");
-}
-
-} // namespace
+namespace T = TrayTexts;
 
 TrayController::TrayController(TrayControllerDeps deps, QObject* parent)
-    : QObject(parent), m_deps(std::move(deps)) {}
+    : QObject(parent), m_deps(std::move(deps)), m_menu(menuCommands()),
+      m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener), m_loginButtonLabel(T::loginButton) {}
 
 TrayController::~TrayController() {
-    if (m_attached) {
-        m_deps.tray.iconPressed = nullptr;
-        m_deps.tray.itemClicked = nullptr;
-        m_deps.window.closeRequested = nullptr;
-    }
+    detach();
+}
+
+void TrayController::detach() {
+    if (!m_attached)
+        return;
+    m_attached = false;
+    m_deps.tray.iconPressed = nullptr;
+    m_deps.window.closeRequested = nullptr;
+}
+
+MenuCommands TrayController::menuCommands() {
+    return MenuCommands{
+        .openView = [this](const QString& key) { openView(key); },
+        .webLogin = [this] { m_login.webLogin(); },
+        .restartService = [this] { restart(); },
+        .installService = [this] { install(); },
+        .openUserCentre = [this] { m_deps.urlOpener.open(QUrl(m_deps.userCentreUrl)); },
+        .switchDns = [this] { switchDns(); },
+        .switchRoutes = [this] { switchRoutes(); },
+        .switchLaunchAtLogin = [this] { switchLaunchAtLogin(); },
+        .switchAutoUpdate = [this] { switchAutoUpdate(); },
+        .copyAddress = [this](const QString& address) { copyAddress(address); },
+    };
 }
 
 // --- life cycle ---------------------------------------------------------------------------
@@ -65,24 +60,24 @@ void TrayController::onInit() {
 
 QCoro::Task<> TrayController::initialise() {
     m_deps.tray.iconPressed = [this] { onTrayIconPressed(); };
-    m_deps.tray.itemClicked = [this](TrayMenuItem& item) { handleMenuCommand(item); };
     m_deps.window.closeRequested = [this] { closeWindow(); };
-    m_loginArgs << QStringLiteral("--login-server=") + m_deps.controlServerUrl;
+    m_attached = true;
+    m_login.setControlServer(m_deps.controlServerUrl);
     try {
         co_await m_deps.window.setPreventClose(true);
     } catch (const std::exception& e) {
         qCDebug(lcTray, "prevent close: %s", e.what());
     }
     if (!m_deps.commands.serviceReady())
-        setTrayIcon(QStringLiteral("images/tray_icon_red.ico"));
+        m_deps.tray.setIcon(trayIconAsset(TrayIcon::Disconnected));
     loadDesktopVersion();
 }
 
 void TrayController::ready() {
     if (m_deps.commands.serviceReady())
-        buildFullMenu();
+        m_menu.buildFull({.dns = m_dnsOn, .routes = m_routesOn, .launchAtLogin = m_launchAtLoginOn});
     else
-        buildInstallMenu();
+        m_menu.buildInstallOnly();
     applyContextMenu();
     refresh();
 }
@@ -100,12 +95,8 @@ QUORIX_SETTER(setViewKey, m_viewKey, const QString&, viewKeyChanged)
 QUORIX_SETTER(setAuthKey, m_authKey, const QString&, authKeyChanged)
 QUORIX_SETTER(setAuthKeyError, m_authKeyError, const QString&, authKeyErrorChanged)
 QUORIX_SETTER(setLoginButtonLabel, m_loginButtonLabel, const QString&, loginButtonLabelChanged)
-QUORIX_SETTER(setWebLoginUrl, m_webLoginUrl, const QString&, webLoginUrlChanged)
 QUORIX_SETTER(setDesktopVersion, m_desktopVersion, const QString&, desktopVersionChanged)
-QUORIX_SETTER(setLaunchAtLoginOn, m_launchAtLoginOn, bool, launchAtLoginOnChanged)
-QUORIX_SETTER(setAutoUpdateOn, m_autoUpdateOn, bool, autoUpdateOnChanged)
-QUORIX_SETTER(setRoutesOn, m_routesOn, bool, routesOnChanged)
-QUORIX_SETTER(setDnsOn, m_dnsOn, bool, dnsOnChanged)
+QUORIX_SETTER(setCoreVersion, m_coreVersion, const QString&, coreVersionChanged)
 #undef QUORIX_SETTER
 
 // --- core reads ---------------------------------------------------------------------------
@@ -150,93 +141,48 @@ bool TrayController::storeStatus(const CoreReply& reply) {
     }
 }
 
-// --- refresh and presentation -------------------------------------------------------------
-
-TrayMenuItemPtr TrayController::setupEntry(int position) const {
-    if (!settingsItem || !settingsItem->submenu || int(settingsItem->submenu->size()) <= position)
-        return nullptr;
-    return (*settingsItem->submenu)[std::size_t(position)];
+QString TrayController::readCoreVersion() {
+    try {
+        return QString::fromStdString(m_deps.core.version());
+    } catch (const CoreError& e) {
+        qCDebug(lcTray, "GetVersion: %s", e.what());
+        return QString();
+    }
 }
+
+// --- refresh and presentation -------------------------------------------------------------
 
 void TrayController::refresh() {
     if (m_deps.commands.serviceReady()) {
-        if (restartItem)
-            restartItem->disabled = false;
+        m_menu.showServiceReady();
 
         const std::optional<CoreReply> prefsReply = readPrefs();
         const bool prefsRead = prefsReply && storePrefs(*prefsReply);
         if (prefsRead && prefsReply->code == 0) {
-            const PrefsDocument& prefs = *m_prefs;
-            const bool loggedIn = prefs.loggedIn();
-            if (accountItem) {
-                accountItem->label =
-                    loggedIn ? QStringLiteral("设备在线") : QStringLiteral("设备离线(需要登录)");
-                accountItem->disabled = !loggedIn;
-            }
-            if (settingsItem)
-                settingsItem->disabled = !loggedIn;
-            if (loginItem)
-                loginItem->disabled = loggedIn;
-            if (prefs.corpDNS) {
-                setDnsOn(*prefs.corpDNS);
-                if (auto dns = setupEntry(0)) {
-                    dns->checked = *prefs.corpDNS;
-                    dns->label = *prefs.corpDNS ? QStringLiteral("高级DNS(已启用)")
-                                                : QStringLiteral("高级DNS(已禁用)");
-                }
-            }
-            if (prefs.routeAll) {
-                setRoutesOn(*prefs.routeAll);
-                if (auto route = setupEntry(1)) {
-                    route->checked = *prefs.routeAll;
-                    route->label = *prefs.routeAll ? QStringLiteral("子网路由(已启用)")
-                                                   : QStringLiteral("子网路由(已禁用)");
-                }
-            }
-            if (prefs.config && leaveItem && leaveItem->key == QLatin1String("quit"))
-                leaveItem->disabled = false;
+            m_menu.showPrefs(*m_prefs);
+            if (m_prefs->corpDNS)
+                m_dnsOn = *m_prefs->corpDNS;
+            if (m_prefs->routeAll)
+                m_routesOn = *m_prefs->routeAll;
         }
 
         const std::optional<CoreReply> statusReply = readStatus();
         const bool statusRead = statusReply && storeStatus(*statusReply);
-        const bool running = statusRead && statusReply->code == 0 && m_status->backendState &&
-                             *m_status->backendState == "Running";
-        if (!running) {
-            showDisconnected();
-            setTooltip(QStringLiteral("Quorix: 需要加入网络"));
-            if (accountItem)
-                accountItem->label = QStringLiteral("设备离线(需要登录)");
-            if (addressItem)
-                addressItem->label = QStringLiteral("IP 地址(需要登录)");
-            if (settingsItem)
-                settingsItem->disabled = true;
-            if (devicesItem)
-                devicesItem->disabled = true;
-        } else {
-            showConnected();
-            if (m_status->tailscaleIPs && !m_status->tailscaleIPs->empty() && addressItem) {
-                addressItem->label = QString::fromUtf8(m_status->tailscaleIPs->front());
-                addressItem->disabled = false;
-            }
-            if (m_status->peer)
-                for (const auto& [key, peer] : *m_status->peer)
-                    addDeviceItem(QString::fromStdString(key), peer);
-        }
+        const bool answered = statusRead && statusReply->code == 0;
+        const bool running = m_menu.showStatus(answered ? &*m_status : nullptr);
+        setViewKey(running ? ViewKey::connected : ViewKey::disconnected);
+        showIcon();
     }
 
-    updateLaunchAtLoginItem();
+    updateLaunchAtLogin();
 
     const std::optional<QString> autoUpdate = m_deps.settings()->autoUpdate();
-    setAutoUpdateOn(autoUpdate && *autoUpdate == QLatin1String("on"));
-    if (auto item = setupEntry(4)) {
-        item->checked = m_autoUpdateOn;
-        item->label =
-            m_autoUpdateOn ? QStringLiteral("自动更新(已启用)") : QStringLiteral("自动更新(已禁用)");
-    }
+    m_autoUpdateOn = autoUpdate && *autoUpdate == QLatin1String("on");
+    m_menu.showAutoUpdate(m_autoUpdateOn);
     applyContextMenu();
 }
 
-QCoro::Task<> TrayController::updateLaunchAtLoginItem() {
+QCoro::Task<> TrayController::updateLaunchAtLogin() {
     bool enabled = false;
     try {
         enabled = co_await m_deps.launchAtLogin.isEnabled();
@@ -244,44 +190,31 @@ QCoro::Task<> TrayController::updateLaunchAtLoginItem() {
         qCDebug(lcTray, "launch at login query: %s", e.what());
         co_return;
     }
-    setLaunchAtLoginOn(enabled);
-    if (auto item = setupEntry(3)) {
-        item->checked = enabled;
-        item->label = enabled ? QStringLiteral("开机启动(已启用)") : QStringLiteral("开机启动(已禁用)");
-    }
+    m_launchAtLoginOn = enabled;
+    m_menu.showLaunchAtLogin(enabled);
 }
 
-void TrayController::setTooltip(const QString& text) {
-    m_deps.tray.setToolTip(text);
+void TrayController::showIcon() {
+    m_deps.tray.setIcon(trayIconAsset(m_menu.icon()));
+    m_deps.tray.setToolTip(m_menu.toolTip());
 }
 
 void TrayController::showDisconnected() {
-    setViewKey(QStringLiteral("disconnected"));
-    setTrayIcon(QStringLiteral("images/tray_icon_red.ico"));
-    setTooltip(QStringLiteral("Quorix: 未连接"));
+    setViewKey(ViewKey::disconnected);
+    m_menu.showDisconnected();
+    showIcon();
 }
 
 void TrayController::showConnected() {
-    setViewKey(QStringLiteral("connected"));
-    setTrayIcon(QStringLiteral("images/tray_icon_white.ico"));
-    const QString state = m_status && m_status->backendState ? QString::fromStdString(*m_status->backendState)
-                                                             : QStringLiteral("Running");
-    setTooltip(QStringLiteral("Quorix: ") + state);
-}
-
-void TrayController::setTrayIcon(const QString& icoPath) {
-    m_trayIconPath = icoPath;
-    if (icoPath == QLatin1String("images/tray_icon_blue.ico"))
-        m_deps.tray.setIcon(QStringLiteral("images/tray_icon_blue.png"));
-    else if (icoPath == QLatin1String("images/tray_icon_red.ico"))
-        m_deps.tray.setIcon(QStringLiteral("images/tray_icon_red.png"));
-    else
-        m_deps.tray.setIcon(QStringLiteral("images/tray_icon_white.png"));
+    setViewKey(ViewKey::connected);
+    m_menu.showConnected(m_status && m_status->backendState ? QString::fromStdString(*m_status->backendState)
+                                                            : QStringLiteral("Running"));
+    showIcon();
 }
 
 void TrayController::applyContextMenu() {
-    if (!m_contextMenu.empty())
-        m_deps.tray.setContextMenu(m_contextMenu);
+    if (!m_menu.menu().empty())
+        m_deps.tray.setContextMenu(m_menu.menu());
 }
 
 void TrayController::notify(const QString& message) {
@@ -292,6 +225,7 @@ void TrayController::notify(const QString& message) {
 }
 
 void TrayController::closeWindow() {
+    ++m_windowCloses;
     m_deps.window.hide();
     setAuthKey(QString());
     setAuthKeyError(QString());
@@ -314,135 +248,7 @@ void TrayController::loadDesktopVersion() {
         setDesktopVersion(version);
 }
 
-QString TrayController::coreVersion() {
-    try {
-        return QString::fromStdString(m_deps.core.version());
-    } catch (const CoreError& e) {
-        qCDebug(lcTray, "GetVersion: %s", e.what());
-        return QString();
-    }
-}
-
-// --- menus --------------------------------------------------------------------------------
-
-void TrayController::buildFullMenu() {
-    accountItem = makeItem("account", "normal", "设备离线", false);
-    addressItem = makeItem("ipaddress", "normal", "无有效地址", false);
-    addressItem->clickAction = [this](TrayMenuItem& item) { copyAddress(item.label); };
-    loginItem = makeItem("registry", "submenu", "登录网络", false);
-    loginItem->submenu = TrayMenu{makeItem("login", "normal", "网页登录", true), makeSeparator(),
-                                  makeItem("authkey", "normal", "密钥登录", true)};
-    leaveItem = makeItem("quit", "normal", "退出网络", false);
-    restartItem = makeItem("restart", "normal", "重启服务(管理员)", true);
-    devicesItem = makeItem("machines", "submenu", "我的设备", false);
-    devicesItem->submenu = TrayMenu{};
-    m_deviceIndex.clear();
-    settingsItem = makeItem("setup", "submenu", "设置", true);
-    auto dns = makeCheckbox("dns", "高级DNS", m_dnsOn);
-    dns->clickAction = [this](TrayMenuItem&) { toggleDns(); };
-    auto route = makeCheckbox("route", "启用路由", m_routesOn);
-    route->clickAction = [this](TrayMenuItem& item) { toggleRoute(item); };
-    auto startup = makeCheckbox("startup", "设置开机启动", m_launchAtLoginOn);
-    startup->clickAction = [this](TrayMenuItem&) { toggleLaunchAtLogin(); };
-    auto autoUpdate = makeCheckbox("auto_update", "自动更新版本", false);
-    std::weak_ptr<TrayMenuItem> weakAutoUpdate = autoUpdate;
-    autoUpdate->clickAction = [this, weakAutoUpdate](TrayMenuItem&) {
-        if (auto item = weakAutoUpdate.lock())
-            toggleAutoUpdate(item);
-    };
-    settingsItem->submenu = TrayMenu{dns, route, makeSeparator(), startup, autoUpdate};
-    installItem = nullptr;
-    m_contextMenu = TrayMenu{accountItem,
-                             addressItem,
-                             makeSeparator(),
-                             loginItem,
-                             leaveItem,
-                             restartItem,
-                             makeSeparator(),
-                             devicesItem,
-                             makeSeparator(),
-                             settingsItem,
-                             makeSeparator(),
-                             makeItem("openlogin", "normal", "用户中心", true),
-                             makeItem("about", "normal", "关于", true),
-                             makeSeparator(),
-                             makeItem("exit", "normal", "退出", true)};
-}
-
-void TrayController::buildInstallMenu() {
-    installItem = makeItem("install", "normal", "安装服务(管理员)", true);
-    leaveItem = makeItem("exit", "normal", "退出", true);
-    accountItem = addressItem = devicesItem = restartItem = loginItem = settingsItem = nullptr;
-    m_deviceIndex.clear();
-    m_contextMenu = TrayMenu{installItem, makeSeparator(), leaveItem};
-}
-
-QString TrayController::deviceAddress(const PeerStatus& peer) {
-    if (peer.tailscaleIPs && !peer.tailscaleIPs->empty())
-        return QString::fromUtf8(peer.tailscaleIPs->front());
-    if (peer.peerAPIURL && !peer.peerAPIURL->empty()) {
-        // QUrl gives an IPv6 host without its brackets.
-        const QUrl url(QString::fromUtf8(peer.peerAPIURL->front()));
-        return url.isValid() ? url.host() : QString();
-    }
-    return QString();
-}
-
-QString TrayController::connectionKind(const PeerStatus& peer) {
-    if (!peer.online || !*peer.online)
-        return QStringLiteral("离线");
-    if (peer.curAddr && !peer.curAddr->empty())
-        return QStringLiteral("直连");
-    if (!peer.curAddr)
-        return QStringLiteral("空闲");
-    if (peer.rxBytes && *peer.rxBytes > 0)
-        return QStringLiteral("中继");
-    return QStringLiteral("空闲");
-}
-
-void TrayController::addDeviceItem(const QString& key, const PeerStatus& peer) {
-    if (!devicesItem || !devicesItem->submenu)
-        return;
-    const QString address = deviceAddress(peer);
-    if (address.isEmpty())
-        return;
-    const bool online = peer.online && *peer.online;
-    QString label =
-        text(peer.hostName) + " [" + address + "] (" + text(peer.os) + ") [" + connectionKind(peer) + "]";
-    TrayMenu& devices = *devicesItem->submenu;
-    TrayMenuItemPtr item;
-    if (auto it = m_deviceIndex.constFind(key); it != m_deviceIndex.constEnd()) {
-        item = devices[*it]; // replaced in place: the same entry, the peer's current state
-    } else {
-        item = makeItem(key, "checkbox", QString(), true);
-        m_deviceIndex.insert(key, devices.size());
-        devices.push_back(item);
-    }
-    item->toolTip = label;
-    item->label = std::move(label);
-    item->checked = online;
-    item->disabled = !online;
-    item->clickAction = [this, address](TrayMenuItem&) { copyAddress(address); };
-    devicesItem->disabled = false;
-}
-
 // --- commands -----------------------------------------------------------------------------
-
-void TrayController::handleMenuCommand(TrayMenuItem& item) {
-    const QString& key = item.key;
-    if (key == QLatin1String("about") || key == QLatin1String("authkey") || key == QLatin1String("exit") ||
-        key == QLatin1String("quit")) {
-        openView(key);
-    } else if (key == QLatin1String("openlogin")) {
-        m_deps.urlOpener.open(QUrl(m_deps.userCentreUrl));
-    } else if (key == QLatin1String("restart")) {
-        restart();
-    } else if (key == QLatin1String("login")) {
-        webLogin();
-    } else if (key == QLatin1String("install")) {
-        install();
-    }
-}
 
 void TrayController::openView(const QString& key) {
     [](TrayController* self, QString key) -> QCoro::Task<> {
@@ -450,11 +256,17 @@ void TrayController::openView(const QString& key) {
             WindowOptions options;
             co_await self->m_deps.window.readyToShow(options);
             co_await self->showView(key);
+        } catch (const WindowUnavailable& e) {
+            qCDebug(lcTray, "%s", e.what());
+            // Leaving the application needs no window: without one there is nothing to confirm in.
+            if (key == ViewKey::confirmQuit)
+                self->exitApp();
+            else
+                self->notify(T::windowUnavailable);
         } catch (const std::exception& e) {
             qCDebug(lcTray, "showing the window: %s", e.what());
         }
     }(this, key);
-    emit changed();
 }
 
 QCoro::Task<> TrayController::showView(QString key) {
@@ -463,8 +275,8 @@ QCoro::Task<> TrayController::showView(QString key) {
     co_await m_deps.window.show();
     co_await m_deps.window.focus();
     co_await m_deps.appearance.setEffect(QStringLiteral("mica"));
-    co_await m_deps.appearance.makeTitleBarTransparent();
-    co_await m_deps.appearance.enableFullSizeContentView();
+    if (key == ViewKey::about)
+        setCoreVersion(readCoreVersion());
     setViewKey(key);
 }
 
@@ -472,16 +284,16 @@ QCoro::Task<> TrayController::restart() {
     try {
         const bool restarted = co_await m_deps.commands.restartService();
         if (restarted) {
-            notify(QStringLiteral("服务重启成功"));
-            buildFullMenu();
+            notify(T::restarted);
+            m_menu.buildFull({.dns = m_dnsOn, .routes = m_routesOn, .launchAtLogin = m_launchAtLoginOn});
             refresh();
         } else {
-            notify(QStringLiteral("服务重启失败,请重试"));
+            notify(T::restartFailed);
         }
     } catch (const ExitRequested&) {
     } catch (const std::exception& e) {
         qCDebug(lcTray, "restart: %s", e.what());
-        notify(QStringLiteral("服务重启失败,请重试"));
+        notify(T::restartFailed);
     }
 }
 
@@ -489,13 +301,15 @@ QCoro::Task<> TrayController::install() {
     const QString name = QStringLiteral("quorixd");
     try {
         if (co_await m_deps.commands.installService(name)) {
-            notify(name + QStringLiteral(" 服务安装成功"));
-            buildFullMenu();
+            notify(name + T::installedSuffix);
+            m_menu.buildFull({.dns = m_dnsOn, .routes = m_routesOn, .launchAtLogin = m_launchAtLoginOn});
             refresh();
         }
     } catch (const ExitRequested&) {
     } catch (const std::exception& e) {
+        // The elevation program could not be started at all: nothing was installed.
         qCDebug(lcTray, "install: %s", e.what());
+        notify(T::installFailed);
     }
 }
 
@@ -514,48 +328,46 @@ bool TrayController::applyPrefs(const QString& message) {
     return taken;
 }
 
-void TrayController::toggleDns() {
+void TrayController::switchDns() {
     if (!m_prefs)
         return;
     const PrefsDocument before = *m_prefs;
     const bool wasOn = m_dnsOn;
     m_prefs->corpDNS = !wasOn;
-    setDnsOn(!wasOn);
-    if (!applyPrefs(wasOn ? QStringLiteral("已禁用DNS") : QStringLiteral("已启用DNS"))) {
+    m_dnsOn = !wasOn;
+    if (!applyPrefs(wasOn ? T::dnsDisabled : T::dnsEnabled)) {
         // The engine did not take it: nothing was switched.
         m_prefs = before;
-        setDnsOn(wasOn);
+        m_dnsOn = wasOn;
     }
     refresh();
 }
 
-void TrayController::toggleRoute(TrayMenuItem& item) {
+void TrayController::switchRoutes() {
     if (!m_prefs)
         return;
     const PrefsDocument before = *m_prefs;
     const bool wasOn = m_routesOn;
     m_prefs->routeAll = !wasOn;
-    setRoutesOn(!wasOn);
-    if (!applyPrefs(wasOn ? QStringLiteral("禁用路由成功") : QStringLiteral("已启用路由成功"))) {
+    m_routesOn = !wasOn;
+    if (!applyPrefs(wasOn ? T::routesDisabled : T::routesEnabled)) {
         m_prefs = before;
-        setRoutesOn(wasOn);
+        m_routesOn = wasOn;
         return; // the entry keeps its mark and label
     }
-    item.checked = !item.checked.value_or(false);
-    item.label = *item.checked ? QStringLiteral("子网路由(已启用)") : QStringLiteral("子网路由(已禁用)");
+    m_menu.showRoutes(m_routesOn);
 }
 
-QCoro::Task<> TrayController::toggleLaunchAtLogin() {
-    emit changed();
+QCoro::Task<> TrayController::switchLaunchAtLogin() {
     const bool wasOn = m_launchAtLoginOn;
     try {
         const bool done =
             wasOn ? co_await m_deps.launchAtLogin.disable() : co_await m_deps.launchAtLogin.enable();
         if (done) {
-            setLaunchAtLoginOn(!wasOn);
-            notify(wasOn ? QStringLiteral("已禁用开机启动") : QStringLiteral("已启用开机启动"));
+            m_launchAtLoginOn = !wasOn;
+            notify(wasOn ? T::launchAtLoginDisabled : T::launchAtLoginEnabled);
         } else {
-            notify(wasOn ? QStringLiteral("禁用开机启动失败") : QStringLiteral("启用开机启动失败"));
+            notify(wasOn ? T::launchAtLoginDisableFailed : T::launchAtLoginEnableFailed);
         }
     } catch (const std::exception& e) {
         qCDebug(lcTray, "launch at login: %s", e.what());
@@ -563,16 +375,14 @@ QCoro::Task<> TrayController::toggleLaunchAtLogin() {
     refresh();
 }
 
-QCoro::Task<> TrayController::toggleAutoUpdate(TrayMenuItemPtr item) {
-    emit changed();
+QCoro::Task<> TrayController::switchAutoUpdate() {
     const bool wasOn = m_autoUpdateOn;
     try {
         const std::shared_ptr<Settings> settings = m_deps.settings();
         co_await settings->setAutoUpdate(wasOn ? QStringLiteral("off") : QStringLiteral("on"));
-        setAutoUpdateOn(!wasOn);
-        item->checked = !wasOn;
-        item->label = wasOn ? QStringLiteral("自动更新(已禁用)") : QStringLiteral("自动更新(已启用)");
-        notify(wasOn ? QStringLiteral("已禁用自动更新") : QStringLiteral("已启用自动更新"));
+        m_autoUpdateOn = !wasOn;
+        m_menu.showAutoUpdate(m_autoUpdateOn);
+        notify(wasOn ? T::autoUpdateDisabled : T::autoUpdateEnabled);
     } catch (const std::exception& e) {
         qCDebug(lcTray, "automatic updates: %s", e.what());
     }
@@ -580,8 +390,10 @@ QCoro::Task<> TrayController::toggleAutoUpdate(TrayMenuItemPtr item) {
 }
 
 void TrayController::copyAddress(const QString& address) {
+    if (address.isEmpty())
+        return;
     m_deps.clipboard.setText(address);
-    notify(QStringLiteral("IP 地址已经复制到剪贴板"));
+    notify(T::addressCopied);
 }
 
 void TrayController::openProductSite() {
@@ -590,11 +402,16 @@ void TrayController::openProductSite() {
         m_deps.urlOpener.open(site);
 }
 
+void TrayController::startKeyLogin() {
+    m_login.startKeyLogin(m_authKey);
+}
+
+void TrayController::leaveNetwork() {
+    m_login.leaveNetwork();
+}
+
 void TrayController::exitApp() {
-    m_deps.tray.iconPressed = nullptr;
-    m_deps.tray.itemClicked = nullptr;
-    m_deps.window.closeRequested = nullptr;
-    m_attached = false;
+    detach();
     m_deps.tray.remove();
     m_deps.exit.exit(0);
 }

@@ -9,8 +9,8 @@ ColumnLayout {
     objectName: "aboutView"
     spacing: 16
 
-    // Read each time the view is built.
-    readonly property string coreVersion: Controller.coreVersion()
+    // Read from the core each time the view is opened.
+    readonly property string coreVersion: Controller.coreVersion
 
     Item {
         Layout.alignment: Qt.AlignHCenter
@@ -57,11 +57,12 @@ ColumnLayout {
             columnSpacing: 24
             rowSpacing: 10
             Label { text: "桌面版本"; color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
-            Label { objectName: "desktopVersion"; text: Controller.desktopVersion; color: Theme.text; Accessible.name: "桌面版本 " + text }
+            Label { objectName: "desktopVersion"; text: Controller.desktopVersion; textFormat: Text.PlainText; color: Theme.text; Accessible.name: "桌面版本 " + text }
             Label { text: "核心版本"; color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
             Label {
                 objectName: "coreVersion"
                 text: view.coreVersion !== "" ? view.coreVersion : "不可用"
+                textFormat: Text.PlainText
                 color: Theme.text
                 font.family: Theme.fontFamily
                 Accessible.name: "核心版本 " + text

@@ -64,7 +64,8 @@ start_display() {
     PIDS+=("$(head -n1 "$TMP/bus.pid")")
 
     "$BUILD/tests/fake_notification_server" "$OUT/notifications.jsonl" >"$OUT/notifications.log" 2>&1 &
-    PIDS+=($!)
+    NOTIFICATION_SERVER_PID=$!
+    PIDS+=("$NOTIFICATION_SERVER_PID")
     wait_for 10 dbus-send --session --print-reply --dest=org.freedesktop.Notifications \
         /org/freedesktop/Notifications org.freedesktop.Notifications.GetCapabilities ||
         fail "the notification server did not start"
@@ -121,10 +122,21 @@ start_connected_client() { # peers [K=V ...]
 
 client_alive() { kill -0 "$CLIENT_PID" 2>/dev/null; }
 
-# Ends the client started last and waits for it.
+# Ends the client started last (unless it has ended) and waits for it.
 stop_client() {
-    kill "$CLIENT_PID"
+    kill "$CLIENT_PID" 2>/dev/null || true
     wait "$CLIENT_PID" 2>/dev/null || true
+}
+
+# Waits until the client ends by itself; fails unless it ends with status 0 and without a report
+# of the sanitizers it was built with.
+await_clean_exit() { # what ended it
+    wait_for 20 sh -c "! kill -0 $CLIENT_PID" || fail "the client did not end on $1"
+    local status=0
+    wait "$CLIENT_PID" || status=$?
+    [ "$status" -eq 0 ] || fail "the client ended with status $status on $1"
+    ! grep -Eq 'ERROR: AddressSanitizer|runtime error:' "$OUT/client.log" ||
+        fail "the sanitizers reported on $1: $(grep -E -m1 'ERROR: AddressSanitizer|runtime error:' "$OUT/client.log")"
 }
 
 # Waits for the client's tray icon and puts its window in ICON; fails with MESSAGE otherwise.

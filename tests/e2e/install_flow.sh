@@ -42,4 +42,14 @@ after=$(pgrep -f "$BUILD/share/quorix/quorixd" | head -n1)
 [ -n "$after" ] && [ "$after" != "$before" ] || fail "the daemon was not restarted ($before, then $after)"
 wait_for 20 icon_is white || fail "not white after the restart"
 client_alive || fail "the client ended"
-echo "PASS: installed and restarted through the consent dialog and pkexec; the full menu follows"
+
+# 重启服务 once more, the consent refused: the client ends with status 0, and nothing it owns
+# outlives what it points at (this is the sanitizers' build).
+open_menu
+xdotool key --delay 150 Down Down Down Down Return
+wait_for 15 xdotool search --onlyvisible --name '^Quorix 需要授权$' || fail "no consent dialog to refuse"
+DIALOG=$(xdotool search --onlyvisible --name '^Quorix 需要授权$' | head -n1)
+sleep 0.5
+xdotool windowfocus --sync "$DIALOG" key Escape
+await_clean_exit "a refused consent"
+echo "PASS: installed and restarted through the consent dialog and pkexec; the full menu follows; a refused consent ends the client cleanly"

@@ -43,16 +43,19 @@ wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' |
 sleep 1
 W=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
 xdotool mousemove --window "$W" 435 315 click 1
-wait_for 10 grep -q '退出网络成功' "$OUT/notifications.jsonl" || { screenshot leave_failed; fail "no 退出网络成功"; }
+# The call could not be made: the device is still in its network, and the client says so.
+wait_for 10 grep -q '退出网络失败,请重试' "$OUT/notifications.jsonl" || { screenshot leave_failed; fail "no 退出网络失败"; }
+! grep -q '退出网络成功' "$OUT/notifications.jsonl" || fail "a Logout that could not run was reported as done"
 client_alive || fail "the client ended on a missing Logout"
-wait_for 10 icon_is red || fail "not red after leaving"
+icon_is white || fail "not white after a leave that could not run"
+"$SIM" state NeedsLogin >/dev/null
 
 # The daemon dies mid-run; then the notification service goes.
 "$BUILD/share/quorix/qrx" stop
 open_menu
 xdotool key Escape
 client_alive || fail "the client ended after the daemon died"
-pkill -f "fake_notification_server $OUT/notifications.jsonl" || true
+kill "$NOTIFICATION_SERVER_PID"
 "$SIM" login >/dev/null
 open_menu
 xdotool key --delay 150 Down Down Return # copy the address: a notification with no service
@@ -74,24 +77,32 @@ restart_bundle_client() { # what the bundle lacks
     await_icon "no tray icon $1"
 }
 
-# A bundle that lost its views library: the tray goes on, 关于 shows nothing and says why.
+# A bundle that lost its views library, with the service and a notification service up again:
+# the tray goes on, 关于 says that the window cannot be opened, and 退出 ends the client without
+# the confirmation it cannot show.
 rm "$TMP/bundle/lib/libquorix_views.so"
+start_daemon
+"$BUILD/tests/fake_notification_server" "$OUT/notifications.jsonl" >>"$OUT/notifications.log" 2>&1 &
+PIDS+=($!)
+wait_for 10 dbus-send --session --print-reply --dest=org.freedesktop.Notifications \
+    /org/freedesktop/Notifications org.freedesktop.Notifications.GetCapabilities ||
+    fail "the notification server did not start again"
 restart_bundle_client "without the views library"
-wait_for 20 icon_is red || fail "not shown as disconnected without the views library"
+wait_for 20 icon_is white || fail "not white without the views library"
 open_menu
-xdotool key --delay 150 Down Down Down Down Return # 关于
+xdotool key --delay 150 Up Up Return # 关于, above 退出
 wait_for 10 grep -q 'the views cannot be loaded' "$OUT/client.log" || fail "no line about the missing views"
-sleep 1
+wait_for 10 grep -q '无法打开窗口' "$OUT/notifications.jsonl" || fail "关于 did not say that the window cannot be opened"
 client_alive || fail "the client ended without its views library"
 ! xdotool search --onlyvisible --name '^Quorix$' | grep -q . || fail "a window showed without views"
 open_menu
 screenshot menu_without_views
-xdotool key Escape
+xdotool key --delay 150 Up Return # 退出
+await_clean_exit "退出 without the views library"
 
 # The service tool gone from the bundle, with the daemon up: the service counts as not ready (red
 # icon, the install-only menu) and the client stays up. Not executable, it still runs: the client
 # runs it through bash.
-start_daemon
 mv "$TMP/bundle/share/quorix/qrx" "$TMP/qrx.away"
 restart_bundle_client "without the service tool"
 wait_for 20 icon_is red || fail "not red without the service tool"

@@ -18,6 +18,7 @@ public:
     std::deque<CoreReply> webReplies; // one per LoginByWeb call; empty: a failure
     std::string versionText = "1.82.0";
     bool versionUnreadable = false;
+    bool logoutMissing = false; // the Logout export is not there
 
     QList<std::string> startPrefsTexts;
     QList<QStringList> keyLogins;
@@ -63,6 +64,8 @@ public:
         return r;
     }
     int32_t logout() override {
+        if (logoutMissing)
+            throw CoreError("the core library has no export Logout");
         ++logouts;
         return 0;
     }

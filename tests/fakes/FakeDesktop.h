@@ -50,14 +50,12 @@ public:
         removed = true;
         journal("tray.remove");
     }
-    // What the real tray does on a click: the click action, the dispatch, a new hand-over when
-    // the check mark changed.
+    // What the real tray does on a click: the click action, a new hand-over when the check mark
+    // changed.
     void click(TrayMenuItem& item) {
         const auto before = item.checked;
         if (item.clickAction)
             item.clickAction(item);
-        if (itemClicked)
-            itemClicked(item);
         if (item.checked != before)
             setContextMenu(menu);
     }
@@ -68,6 +66,7 @@ public:
     explicit FakeWindow(Journal& j) : journal(j) {}
     Journal& journal;
     bool visible = false, minimised = false, preventClose = false;
+    bool unavailable = false; // as without the views library
     WindowOptions lastOptions;
     QCoro::Task<> ensureInitialised() override {
         journal("window.ensureInitialised");
@@ -85,6 +84,8 @@ public:
     QCoro::Task<> readyToShow(WindowOptions options) override {
         lastOptions = options;
         journal("window.readyToShow");
+        if (unavailable)
+            throw WindowUnavailable("the views cannot be loaded");
         co_return;
     }
     bool isMinimised() const override { return minimised; }
@@ -113,20 +114,8 @@ class FakeAppearance : public WindowAppearance {
 public:
     explicit FakeAppearance(Journal& j) : journal(j) {}
     Journal& journal;
-    QCoro::Task<> initialise(bool enabled) override {
-        journal(QStringLiteral("appearance.initialise %1").arg(enabled));
-        co_return;
-    }
     QCoro::Task<> setEffect(QString effect) override {
         journal("appearance.setEffect " + effect);
-        co_return;
-    }
-    QCoro::Task<> makeTitleBarTransparent() override {
-        journal("appearance.makeTitleBarTransparent");
-        co_return;
-    }
-    QCoro::Task<> enableFullSizeContentView() override {
-        journal("appearance.enableFullSizeContentView");
         co_return;
     }
 };
@@ -187,7 +176,7 @@ public:
 
 class FakeAppInfo : public AppInfo {
 public:
-    AppInformation info{"Quorix", "net.quorix", "1.0.15", "15", ""};
+    AppInformation info{"Quorix", "1.0.15"};
     AppInformation information() override { return info; }
 };
 

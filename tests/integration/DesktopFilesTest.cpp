@@ -91,6 +91,21 @@ private Q_SLOTS:
         QCOMPARE(readAll(settingsFile), QByteArray(R"({"auto_update": "off", "other": [1, 2]})"));
     }
 
+    // A value the preferences store did not take is not read back as if it had.
+    void failedWriteKeepsTheValue() {
+        write(settingsFile, R"({"auto_update": "on"})");
+        SettingsStore::initialise(settingsFile);
+        QFile::remove(home.filePath("config/Quorix/Quorix.conf"));
+        QVERIFY(QDir().mkpath(home.filePath("config/Quorix/Quorix.conf"))); // cannot be written
+        const auto set = [](QString value) -> QCoro::Task<bool> {
+            co_await SettingsStore().setAutoUpdate(value);
+            co_return true;
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(set("off")));
+        QCOMPARE(SettingsStore().autoUpdate(), std::optional<QString>("on"));
+        QVERIFY(QDir(home.filePath("config/Quorix/Quorix.conf")).removeRecursively());
+    }
+
     void unreadableFileIsLeftAsItIs_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("not JSON") << QByteArray("{\"auto_update\": \"off\",");

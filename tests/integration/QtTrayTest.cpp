@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -79,6 +80,18 @@ private Q_SLOTS:
         QCOMPARE(tray.menu().actions().at(0)->toolTip(), label);
     }
 
+    // Qt renders a tooltip that looks like markup as rich text; a device name is shown as written.
+    void markupInATooltipShowsAsWritten() {
+        QtTray tray(false);
+        const QString label = QStringLiteral("<img src=x> <b>big</b> & co [100.64.0.2]");
+        tray.setContextMenu({device("k", label, true)});
+        const QString tip = tray.menu().actions().at(0)->toolTip();
+        QVERIFY(!tip.contains(QLatin1String("<img")));
+        QTextDocument shown;
+        shown.setHtml(tip);
+        QCOMPARE(shown.toPlainText(), label);
+    }
+
     void handOversChangeTheMenuInPlace() {
         QtTray tray(false);
         tray.setContextMenu(devicesMenu(3));
@@ -110,17 +123,20 @@ private Q_SLOTS:
         QtTray tray(false);
         tray.setContextMenu(devicesMenu(5000));
         const qsizetype actions = tray.menu().findChildren<QAction*>().size();
-        for (int i = 0; i < 20; ++i)
-            tray.setContextMenu(devicesMenu(5000, i % 2 ? " (changed)" : ""));
+        QString clicked;
+        for (int i = 0; i < 20; ++i) {
+            TrayMenu menu = devicesMenu(5000, i % 2 ? " (changed)" : "");
+            for (const TrayMenuItemPtr& d : *menu[2]->submenu)
+                d->clickAction = [&](TrayMenuItem& c) { clicked = c.key; };
+            tray.setContextMenu(menu);
+        }
         QCOMPARE(tray.menu().findChildren<QAction*>().size(), actions);
         // A click on an entry afterwards still reaches that entry.
-        QString clicked;
-        tray.itemClicked = [&](TrayMenuItem& i) { clicked = i.key; };
         tray.menu().actions().at(2)->menu()->actions().at(4320)->trigger();
         QCOMPARE(clicked, QStringLiteral("nodekey:4320"));
     }
 
-    void clickRunsTheActionThenTheDispatch() {
+    void clickRunsTheActionAndHandsOverAChangedMark() {
         QtTray tray(false);
         QStringList order;
         auto route = item("route", "checkbox", "子网路由(已禁用)");
@@ -133,11 +149,10 @@ private Q_SLOTS:
         auto dns = item("dns", "checkbox", "高级DNS(已启用)");
         dns->checked = true;
         dns->clickAction = [&](TrayMenuItem&) { order << "action"; }; // the model keeps its mark
-        tray.itemClicked = [&](TrayMenuItem& i) { order << "dispatch " + i.key; };
         tray.setContextMenu({route, dns});
 
         tray.menu().actions().at(0)->trigger();
-        QCOMPARE(order, QStringList({"action", "dispatch route"}));
+        QCOMPARE(order, QStringList({"action"}));
         // The changed mark was handed over again by the tray itself.
         QVERIFY(tray.menu().actions().at(0)->isChecked());
         QCOMPARE(tray.menu().actions().at(0)->text(), QStringLiteral("子网路由(已启用)"));

@@ -23,7 +23,6 @@ private Q_SLOTS:
         awaitTask([](QtWindow& w, QtWindowAppearance& a) -> QCoro::Task<bool> {
             co_await w.ensureInitialised();
             co_await w.setSkipTaskbar(true);
-            co_await a.initialise(false);
             co_await a.setEffect(QStringLiteral("disabled"));
             co_await w.setPreventClose(true);
             co_return true;
@@ -61,7 +60,8 @@ private Q_SLOTS:
     }
 
     // Views that cannot be loaded (a missing or broken file in the bundle) leave the tray
-    // running: each request is a no-op and the factory is not asked again.
+    // running: showing says why there is no window, every other request is a no-op, and the
+    // factory is not asked again.
     void viewsThatCannotBeMadeLeaveTheWindowAway() {
         for (bool throws : {false, true}) {
             int asked = 0;
@@ -72,8 +72,13 @@ private Q_SLOTS:
                 return nullptr;
             });
             QtWindowAppearance appearance(window);
-            awaitTask([](QtWindow& w, QtWindowAppearance& a) -> QCoro::Task<bool> {
+            const auto readyToShow = [](QtWindow& w) -> QCoro::Task<bool> {
                 co_await w.readyToShow(WindowOptions{});
+                co_return true;
+            };
+            for (int attempt = 0; attempt < 2; ++attempt)
+                QVERIFY_THROWS_EXCEPTION(WindowUnavailable, awaitTask(readyToShow(window)));
+            awaitTask([](QtWindow& w, QtWindowAppearance& a) -> QCoro::Task<bool> {
                 co_await w.show();
                 co_await w.focus();
                 co_await a.setEffect(QStringLiteral("mica"));

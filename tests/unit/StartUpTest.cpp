@@ -130,7 +130,6 @@ private Q_SLOTS:
                                                  "run /bin/bash qrx vercheck",
                                                  "window.ensureInitialised",
                                                  "window.setSkipTaskbar 1",
-                                                 "appearance.initialise 0",
                                                  "appearance.setEffect disabled",
                                                  "tray.setIcon images/tray_icon_blue.png",
                                                  "tray.setToolTip Quorix",

@@ -3,6 +3,8 @@
 #include "../fakes/AwaitTask.h"
 #include "../fakes/ControllerRig.h"
 
+#include "desktop/CommandError.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <nlohmann/json.hpp>
@@ -86,23 +88,6 @@ private Q_SLOTS:
         QTest::newRow("running") << in << 0 << run << 0 << "images/tray_icon_white.png"
                                  << "Quorix: Running" << QStringList{"设备在线", "100.64.0.1"}
                                  << "registry machines";
-        QTest::newRow("running without addresses")
-            << in << 0 << QByteArray::fromStdString(running(json::object(), nullptr)) << 0
-            << "images/tray_icon_white.png"
-            << "Quorix: Running" << QStringList{"设备在线", "无有效地址"} << "registry machines";
-        QTest::newRow("running, empty address list")
-            << in << 0 << QByteArray::fromStdString(running(json::object(), json::array())) << 0
-            << "images/tray_icon_white.png"
-            << "Quorix: Running" << QStringList{"设备在线", "无有效地址"} << "registry machines";
-        QTest::newRow("needs login") << in << 0 << QByteArray("{\"BackendState\": \"NeedsLogin\"}") << 0
-                                     << "images/tray_icon_red.png"
-                                     << "Quorix: 需要加入网络"
-                                     << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
-                                     << "setup registry machines";
-        QTest::newRow("state differs in case")
-            << in << 0 << QByteArray("{\"BackendState\": \"running\"}") << 0 << "images/tray_icon_red.png"
-            << "Quorix: 需要加入网络" << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
-            << "setup registry machines";
         QTest::newRow("status code not 0")
             << in << 0 << run << 3 << "images/tray_icon_red.png"
             << "Quorix: 需要加入网络" << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
@@ -111,10 +96,6 @@ private Q_SLOTS:
             << in << 0 << QByteArray("[1]") << 0 << "images/tray_icon_red.png"
             << "Quorix: 需要加入网络" << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
             << "setup registry machines";
-        QTest::newRow("prefs without Config")
-            << QByteArray("{\"CorpDNS\": true}") << 0 << run << 0 << "images/tray_icon_white.png"
-            << "Quorix: Running" << QStringList{"设备离线(需要登录)", "100.64.0.1"}
-            << "account setup machines";
         QTest::newRow("prefs code not 0")
             << in << 5 << run << 0 << "images/tray_icon_white.png"
             << "Quorix: Running" << QStringList{"设备离线", "100.64.0.1"} << "account registry machines";
@@ -179,98 +160,15 @@ private Q_SLOTS:
         QCOMPARE(rig->tray.popUps, 1);
     }
 
-    void deviceEntries_data() {
-        QTest::addColumn<QByteArray>("peer");
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<bool>("online");
-        QTest::newRow("online, direct") << QByteArray::fromStdString(peer("nas", "100.64.0.2", true).dump())
-                                        << "nas [100.64.0.2] (linux) [直连]" << true;
-        QTest::newRow("offline") << QByteArray::fromStdString(peer("nas", "100.64.0.2", false).dump())
-                                 << "nas [100.64.0.2] (linux) [离线]" << false;
-        json apiOnly = peer("pi", nullptr, true, "");
-        apiOnly["TailscaleIPs"] = json::array();
-        apiOnly["PeerAPIURL"] = {"http://100.64.0.9:45012"};
-        apiOnly["RxBytes"] = 10;
-        QTest::newRow("address from PeerAPIURL, relayed")
-            << QByteArray::fromStdString(apiOnly.dump()) << "pi [100.64.0.9] (linux) [中继]" << true;
-        json v6 = peer("büro & my_host", nullptr, true, "");
-        v6["PeerAPIURL"] = {"http://[fd7a:115c:a1e0::9]:45012"};
-        v6.erase("OS");
-        QTest::newRow("IPv6 PeerAPIURL, no OS, idle")
-            << QByteArray::fromStdString(v6.dump()) << "büro & my_host [fd7a:115c:a1e0::9] (null) [空闲]"
-            << true;
-    }
-    void deviceEntries() {
-        QFETCH(QByteArray, peer);
-        QFETCH(QString, label);
-        QFETCH(bool, online);
-        rig->core.prefsReply = {loggedInPrefs(), 0};
-        rig->core.statusReply = {running(json{{"nodekey:a", json::parse(peer.toStdString())}}), 0};
-        start();
-        const TrayMenu& devices = *item("machines")->submenu;
-        QCOMPARE(devices.size(), size_t(1));
-        QCOMPARE(devices[0]->label, label);
-        QCOMPARE(devices[0]->toolTip, label);
-        QCOMPARE(devices[0]->key, QStringLiteral("nodekey:a"));
-        QCOMPARE(*devices[0]->checked, online);
-        QCOMPARE(devices[0]->disabled, !online);
-        QVERIFY(!item("machines")->disabled);
-        rig->tray.click(*devices[0]);
-        QCOMPARE(rig->clipboard.text, label.section('[', 1, 1).section(']', 0, 0));
-        QCOMPARE(rig->notifications.titles().last(), QStringLiteral("IP 地址已经复制到剪贴板"));
-    }
-
-    void peerWithoutAddressGetsNoEntry() {
-        rig->core.prefsReply = {loggedInPrefs(), 0};
-        rig->core.statusReply = {running(json{{"k", peer("x", nullptr, true)}}), 0};
-        start();
-        QVERIFY(item("machines")->submenu->empty());
-        QVERIFY(item("machines")->disabled);
-    }
-
-    void refreshReplacesDevicesInPlace() {
-        rig->core.prefsReply = {loggedInPrefs(), 0};
-        rig->core.statusReply = {
-            running(json{{"a", peer("a", "100.64.0.2", true)}, {"b", peer("b", "100.64.0.3", true)}}), 0};
-        start();
-        rig->core.statusReply = {
-            running(json{{"b", peer("b2", "100.64.0.3", false)}, {"c", peer("c", "100.64.0.4", true)}}), 0};
-        controller->refresh();
-        QCOMPARE(labels(*item("machines")->submenu),
-                 QStringList({"a [100.64.0.2] (linux) [直连]", "b2 [100.64.0.3] (linux) [离线]",
-                              "c [100.64.0.4] (linux) [直连]"}));
-    }
-
-    void connectionKind_data() {
-        QTest::addColumn<QByteArray>("peer");
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("online absent") << QByteArray("{}") << "离线";
-        QTest::newRow("direct") << QByteArray("{\"Online\": true, \"CurAddr\": \"1.2.3.4:5\"}") << "直连";
-        QTest::newRow("no CurAddr") << QByteArray("{\"Online\": true}") << "空闲";
-        QTest::newRow("relayed") << QByteArray("{\"Online\": true, \"CurAddr\": \"\", \"RxBytes\": 10}")
-                                 << "中继";
-        QTest::newRow("idle") << QByteArray("{\"Online\": true, \"CurAddr\": \"\", \"RxBytes\": 0}")
-                              << "空闲";
-    }
-    void connectionKind() {
-        QFETCH(QByteArray, peer);
-        QFETCH(QString, kind);
-        const std::string doc = "{\"Self\": " + peer.toStdString() + "}";
-        QCOMPARE(TrayController::connectionKind(*readStatusDocument(doc).self), kind);
-    }
-
     void viewCommands() {
         start();
         rig->window.minimised = true;
-        QSignalSpy changed(controller.get(), &TrayController::changed);
         rig->journal.lines.clear();
         click("about");
-        QCOMPARE(changed.count(), 1);
         QCOMPARE(controller->viewKey(), QStringLiteral("about"));
-        QCOMPARE(rig->journal.lines,
-                 QStringList({"window.readyToShow", "window.restore", "window.show", "window.focus",
-                              "appearance.setEffect mica", "appearance.makeTitleBarTransparent",
-                              "appearance.enableFullSizeContentView"}));
+        QCOMPARE(controller->coreVersion(), QStringLiteral("1.82.0"));
+        QCOMPARE(rig->journal.lines, QStringList({"window.readyToShow", "window.restore", "window.show",
+                                                  "window.focus", "appearance.setEffect mica"}));
         QCOMPARE(rig->window.lastOptions.size, QSize(600, 500));
         QCOMPARE(rig->window.lastOptions.title, QStringLiteral("Quorix"));
         controller->closeWindow();
@@ -428,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(controller->loginButtonLabel(), QStringLiteral("登录"));
         QCOMPARE(rig->core.keyLogins.size(), sent ? 1 : 0);
         if (sent)
-            QCOMPARE(TrayController::argListText(rig->core.keyLogins[0]),
+            QCOMPARE(LoginFlows::argListText(rig->core.keyLogins[0]),
                      "[up, --timeout=0s, --accept-routes=false, --accept-dns=false, --login-server=" +
                          controlUrl + ", --auth-key=" + key + ", --reset=true, --force-reauth=true]");
         QCOMPARE(rig->window.visible, !joined);
@@ -441,6 +339,33 @@ private Q_SLOTS:
             QVERIFY(!n.title.contains(key.trimmed()));
     }
 
+    // The key is the one typed when the login started; a window closed during the pause cancels
+    // the login with no core call.
+    void duringTheKeyLoginPause_data() {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("the field is cleared and retyped") << false;
+        QTest::newRow("the window is closed") << true;
+    }
+    void duringTheKeyLoginPause() {
+        QFETCH(bool, closeWindow);
+        start();
+        rig->window.visible = true;
+        controller->setAuthKey("qrx-auth-12345678");
+        rig->timers.duringSleep = [&](std::chrono::milliseconds) {
+            if (closeWindow)
+                rig->window.closeRequested();
+            else
+                controller->setAuthKey("qrx-auth-other123");
+        };
+        controller->startKeyLogin();
+        QCOMPARE(rig->core.keyLogins.size(), closeWindow ? 0 : 1);
+        if (!closeWindow)
+            QVERIFY(rig->core.keyLogins[0].contains("--auth-key=qrx-auth-12345678"));
+        QCOMPARE(controller->loginButtonLabel(), QStringLiteral("登录"));
+        QCOMPARE(rig->notifications.titles().size(), closeWindow ? 1 : 2);
+        QVERIFY(!rig->window.visible);
+    }
+
     void webLoginAfterFourFailures() {
         rig->core.prefsReply = {loggedInPrefs(), 0};
         start();
@@ -449,7 +374,7 @@ private Q_SLOTS:
         rig->core.statusReply = {running(), 0};
         click("login");
         QCOMPARE(rig->core.webLogins.size(), 5);
-        QCOMPARE(TrayController::argListText(rig->core.webLogins[0]),
+        QCOMPARE(LoginFlows::argListText(rig->core.webLogins[0]),
                  "[login, --timeout=3s, --accept-routes=false, --accept-dns=false, --login-server=" +
                      controlUrl + "]");
         QCOMPARE(rig->opener.opened, QList<QUrl>{QUrl("https://login.example.net/a/1")});
@@ -516,12 +441,58 @@ private Q_SLOTS:
         QCOMPARE(controller->viewKey(), QStringLiteral("disconnected"));
     }
 
+    // Without the views library no window comes: leaving the application needs none, the other
+    // views say that they cannot be opened.
+    void withoutTheWindow_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("exits");
+        QTest::newRow("退出") << "exit" << true;
+        QTest::newRow("关于") << "about" << false;
+        QTest::newRow("密钥登录") << "authkey" << false;
+        QTest::newRow("退出网络") << "quit" << false;
+    }
+    void withoutTheWindow() {
+        QFETCH(QString, key);
+        QFETCH(bool, exits);
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        start();
+        rig->window.unavailable = true;
+        click(key);
+        QCOMPARE(rig->exit.statuses, exits ? QList<int>{0} : QList<int>());
+        QCOMPARE(rig->tray.removed, exits);
+        QCOMPARE(rig->notifications.titles(),
+                 exits ? QStringList() : QStringList{"无法打开窗口,请重新安装 Quorix"});
+    }
+
+    // Failures that are not reported as success.
+    void leaveNetworkThatCannotBeCalled() {
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {running(), 0};
+        start();
+        rig->core.logoutMissing = true;
+        controller->leaveNetwork();
+        QCOMPARE(rig->notifications.titles(), QStringList{"退出网络失败,请重试"});
+        QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_white.png"));
+        QVERIFY(!item("quit")->disabled && !item("ipaddress")->disabled);
+    }
+
+    void installWhoseElevationCannotStart() {
+        start(false);
+        rig->elevation.handler = [](const FakeElevation::Run&) -> CommandResult {
+            throw CommandError("pkexec cannot be started");
+        };
+        click("install");
+        QCOMPARE(rig->notifications.titles(), QStringList{"服务安装失败,请重试"});
+        QVERIFY(rig->exit.statuses.isEmpty());
+        QCOMPARE(rig->tray.menu.size(), size_t(3)); // still the install-only menu
+    }
+
     void exitApp() {
         start();
         controller->exitApp();
         QVERIFY(rig->tray.removed);
         QCOMPARE(rig->exit.statuses, QList<int>{0});
-        QVERIFY(!rig->tray.itemClicked && !rig->tray.iconPressed);
+        QVERIFY(!rig->tray.iconPressed && !rig->window.closeRequested);
         QCOMPARE(rig->core.logouts, 0);
     }
 
@@ -545,7 +516,7 @@ private Q_SLOTS:
 
     void loginArgsAndPropertiesNotifyOnChange() {
         start();
-        QCOMPARE(controller->loginArgs().last(), "--login-server=" + controlUrl);
+        QCOMPARE(controller->login().loginArgs().last(), "--login-server=" + controlUrl);
         QSignalSpy spy(controller.get(), &TrayController::authKeyChanged);
         controller->setAuthKey("a");
         controller->setAuthKey("a");

@@ -15,9 +15,7 @@ void QtClipboard::setText(const QString& text) {
 
 AppInformation QtAppInfo::information() {
     if (!m_info) {
-        const QString version = QCoreApplication::applicationVersion();
-        m_info = AppInformation{QCoreApplication::applicationName(), QCoreApplication::organizationDomain(),
-                                version, version.section('.', -1), QString()};
+        m_info = AppInformation{QCoreApplication::applicationName(), QCoreApplication::applicationVersion()};
     }
     return *m_info;
 }

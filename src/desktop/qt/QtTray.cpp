@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSet>
+#include <QTextDocument>
 #include <unordered_map>
 
 namespace {
@@ -27,6 +28,15 @@ public:
 
 QString resourceOf(const QString& assetPath) {
     return QStringLiteral(":/") + assetPath;
+}
+
+// Qt shows a tooltip that looks like markup as rich text; engine texts (device names chosen by
+// other members of the network) must show as written.
+QString plainToolTip(const QString& text) {
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<html><p style='white-space:pre'>") + text.toHtmlEscaped() +
+           QStringLiteral("</p></html>");
 }
 
 } // namespace
@@ -94,7 +104,7 @@ void QtTray::setIcon(const QString& assetPath) {
 }
 
 void QtTray::setToolTip(const QString& text) {
-    m_icon.setToolTip(text);
+    m_icon.setToolTip(plainToolTip(text));
 }
 
 void QtTray::setContextMenu(const TrayMenu& menu) {
@@ -121,7 +131,7 @@ void QtTray::sync(Binding& binding, const TrayMenu& items) {
         m_items.insert(action, item);
         if (!separator) {
             action->setText(actionText(item->label, m_menuOverDBus));
-            action->setToolTip(item->toolTip);
+            action->setToolTip(plainToolTip(item->toolTip));
             const bool checkable = item->type == QLatin1String("checkbox");
             action->setCheckable(checkable);
             action->setChecked(checkable && item->checked.value_or(false));
@@ -180,8 +190,6 @@ void QtTray::triggered(QAction* action) {
     const std::optional<bool> checkedBefore = item->checked;
     if (item->clickAction)
         item->clickAction(*item);
-    if (itemClicked)
-        itemClicked(*item);
     if (item->checked != checkedBefore)
         setContextMenu(m_current);
     else if (guard && m_items.value(action) == item && action->isCheckable())

@@ -20,9 +20,12 @@ QWindow* QtWindow::window() {
         try {
             m_window = m_factory();
         } catch (const std::exception& e) {
+            m_failure = e.what();
             qCWarning(lcQtWindow, "the window cannot be made: %s", e.what());
         }
         if (!m_window) {
+            if (m_failure.empty())
+                m_failure = "the window cannot be made";
             m_failed = true; // said once; the rest of the client goes on without views
             return nullptr;
         }
@@ -63,7 +66,7 @@ QCoro::Task<> QtWindow::setPreventClose(bool prevent) {
 
 QCoro::Task<> QtWindow::readyToShow(WindowOptions options) {
     if (!window())
-        co_return;
+        throw WindowUnavailable(m_failure);
     QWindow& w = *m_window;
     if (w.windowStates() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))
         w.setWindowStates(Qt::WindowNoState);

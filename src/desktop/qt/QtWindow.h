@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QWindow;
 
@@ -48,4 +49,5 @@ private:
     bool m_preventClose = false;
     bool m_alwaysOnTop = false;
     bool m_failed = false;
+    std::string m_failure; // why the window cannot be made
 };

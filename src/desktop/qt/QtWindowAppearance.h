@@ -10,10 +10,7 @@ class QtWindowAppearance : public WindowAppearance {
 public:
     explicit QtWindowAppearance(QtWindow& window) : m_window(window) {}
 
-    QCoro::Task<> initialise(bool windowDelegateEnabled) override;
     QCoro::Task<> setEffect(QString effect) override;
-    QCoro::Task<> makeTitleBarTransparent() override;
-    QCoro::Task<> enableFullSizeContentView() override;
 
     // The fill of the "mica" effect: near-black at 92 % opacity.
     static constexpr quint32 micaFillArgb = 0xEB16181Du;

@@ -99,10 +99,18 @@ QCoro::Task<> SettingsStore::setAutoUpdate(QString value) {
     Stores& s = stores();
     if (!s.preferences)
         throw std::logic_error("settings written before start-up opened them");
-    s.map.insert(autoUpdateKey, value);
-    s.preferences->setValue(QLatin1String(keyPrefix) + autoUpdateKey, value);
+    // Stored first: a value the platform did not take is not shown for the rest of the run.
+    const QString key = QLatin1String(keyPrefix) + autoUpdateKey;
+    const QVariant before = s.preferences->value(key);
+    s.preferences->setValue(key, value);
     s.preferences->sync();
-    if (s.preferences->status() != QSettings::NoError)
+    if (s.preferences->status() != QSettings::NoError) {
+        if (before.isValid())
+            s.preferences->setValue(key, before);
+        else
+            s.preferences->remove(key);
         throw std::runtime_error("the preferences store cannot be written");
+    }
+    s.map.insert(autoUpdateKey, value);
     co_return;
 }

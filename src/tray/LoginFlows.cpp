@@ -1,0 +1,170 @@
+#include "LoginFlows.h"
+
+#include "TrayController.h"
+#include "TrayTexts.h"
+#include "core/Core.h"
+#include "core/CoreError.h"
+#include "core/Logging.h"
+#include "desktop/ProcessExit.h"
+#include "desktop/Timers.h"
+#include "desktop/UrlOpener.h"
+
+#include <QUrl>
+
+using namespace std::chrono_literals;
+namespace T = TrayTexts;
+
+LoginFlows::LoginFlows(TrayController& controller, Core& core, Timers& timers, UrlOpener& urlOpener)
+    : m_controller(controller), m_core(core), m_timers(timers), m_urlOpener(urlOpener) {}
+
+void LoginFlows::setControlServer(const QString& url) {
+    m_loginArgs << QStringLiteral("--login-server=") + url;
+}
+
+QString LoginFlows::argListText(const QStringList& items) {
+    return '[' + items.join(QStringLiteral(", ")) + ']';
+}
+
+bool LoginFlows::isUnsafeAuthKey(const QString& key) {
+    // The argument text is not quoted: a comma or a bracket would end the key's argument and
+    // start arguments of the key's own (another login server, say).
+    for (const QChar c : key)
+        if (c == ',' || c == '[' || c == ']' || c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+void LoginFlows::startKeyLogin(const QString& key) {
+    m_controller.setLoginButtonLabel(T::loginButtonBusy);
+    m_controller.notify(T::connecting);
+    keyLoginAfterPause(key, m_controller.m_windowCloses);
+}
+
+QCoro::Task<> LoginFlows::keyLoginAfterPause(QString key, quint64 windowClosesBefore) {
+    co_await m_timers.sleep(1s);
+    if (m_controller.m_windowCloses != windowClosesBefore) {
+        // The window was closed during the pause: the user cancelled this login.
+        qCDebug(lcTray, "key login cancelled: the window was closed");
+        m_controller.setLoginButtonLabel(T::loginButton);
+        co_return;
+    }
+    keyLogin(key);
+}
+
+void LoginFlows::keyLogin(const QString& key) {
+    int32_t code = -1;
+    if (key.isEmpty() || isUnsafeAuthKey(key)) {
+        qCDebug(lcTray, "key login refused: the key is empty or holds a separator of the argument text");
+    } else {
+        QStringList args{QStringLiteral("up"), QStringLiteral("--timeout=0s")};
+        args << m_loginArgs.mid(2);
+        args << QStringLiteral("--auth-key=") + key << QStringLiteral("--reset=true")
+             << QStringLiteral("--force-reauth=true");
+        try {
+            code = m_core.loginByAuthKey(args);
+        } catch (const CoreError& e) {
+            qCDebug(lcTray, "LoginByAuthKey: %s", e.what());
+        }
+    }
+    if (code != 0) {
+        m_controller.setAuthKeyError(T::keyLoginFailedLine);
+        m_controller.notify(T::checkYourKey);
+    } else {
+        m_controller.notify(T::joined);
+        m_controller.closeWindow();
+    }
+    m_controller.setLoginButtonLabel(T::loginButton);
+}
+
+QCoro::Task<> LoginFlows::webLogin() {
+    try {
+        m_controller.notify(T::connecting);
+        co_await requestWebLogin();
+        if (m_webLoginUrl.isEmpty())
+            m_controller.notify(T::cannotReachControl);
+        else
+            m_urlOpener.open(QUrl(m_webLoginUrl));
+        co_await waitForLogin();
+    } catch (const ExitRequested&) {
+    }
+}
+
+QCoro::Task<> LoginFlows::requestWebLogin() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        CoreReply reply{{}, -1};
+        try {
+            reply = m_core.loginByWeb(m_loginArgs);
+        } catch (const CoreError& e) {
+            qCDebug(lcTray, "LoginByWeb: %s", e.what());
+        }
+        // Only a web address is handed to the system's URL handler.
+        const QString url = QString::fromStdString(reply.text);
+        if (reply.code == 0 && !url.isEmpty() && UrlOpener::isWebUrl(QUrl(url))) {
+            m_webLoginUrl = url;
+            co_return;
+        }
+        qCDebug(lcTray, "Login web failed, retrying... (%d)", attempt);
+        if (attempt < 4)
+            co_await m_timers.sleep(2s);
+    }
+}
+
+QCoro::Task<> LoginFlows::waitForLogin() {
+    for (int poll = 0; poll < 200; ++poll) {
+        co_await m_timers.sleep(3s);
+        const std::optional<CoreReply> reply = m_controller.readStatus();
+        if (!reply || !m_controller.storeStatus(*reply) || reply->code != 0)
+            continue;
+        const StatusDocument& s = *m_controller.m_status;
+        const std::string state = s.backendState.value_or("");
+        if (state == "Running" && s.tailscaleIPs) {
+            m_controller.showConnected();
+            m_controller.notify(T::loggedIn);
+            m_controller.refresh();
+            co_return;
+        }
+        if (state == "NeedsLogin" && s.tailscaleIPs && (!s.authURL || !s.authURL->empty()))
+            registerDevice();
+    }
+    m_controller.showDisconnected();
+}
+
+void LoginFlows::registerDevice() {
+    const std::optional<CoreReply> statusReply = m_controller.readStatus();
+    if (!statusReply || !m_controller.storeStatus(*statusReply) || statusReply->code != 0)
+        return;
+    const StatusDocument& s = *m_controller.m_status;
+    if (s.backendState.value_or("") != "NeedsLogin" || (s.authURL && s.authURL->empty()) || !s.tailscaleIPs)
+        return;
+    const std::optional<CoreReply> prefsReply = m_controller.readPrefs();
+    if (!prefsReply || prefsReply->code != 0 || !m_controller.storePrefs(*prefsReply))
+        return;
+    PrefsDocument& prefs = *m_controller.m_prefs;
+    prefs.corpDNS = false;
+    prefs.routeAll = false;
+    int32_t code = -1;
+    try {
+        code = m_core.startPrefs(writePrefsDocument(prefs)).code;
+    } catch (const CoreError& e) {
+        qCDebug(lcTray, "StartPrefs: %s", e.what());
+    }
+    m_controller.notify(code == 0 ? T::registered : T::registrationFailed);
+}
+
+void LoginFlows::leaveNetwork() {
+    try {
+        m_core.logout(); // the engine's answer is not judged: a call that ran has logged out
+    } catch (const CoreError& e) {
+        // The call could not be made at all: the device is still in its network.
+        qCDebug(lcTray, "Logout: %s", e.what());
+        m_controller.notify(T::leaveFailed);
+        m_controller.closeWindow();
+        return;
+    }
+    m_controller.notify(T::left);
+    m_controller.closeWindow();
+    m_controller.m_menu.showLeftNetwork();
+    m_controller.applyContextMenu();
+    m_controller.setViewKey(ViewKey::disconnected);
+    m_controller.showIcon();
+}

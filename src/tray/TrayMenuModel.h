@@ -1,0 +1,120 @@
+#pragma once
+// The tray menu, the icon and the tooltip as the held documents and switches make them. It
+// decides; it calls nothing outside itself but the commands its entries were given.
+
+#include "core/PrefsDocument.h"
+#include "core/StatusDocument.h"
+#include "desktop/TrayMenu.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+#include <functional>
+
+// The icon's three states: starting (blue), service missing or not connected (red), connected
+// (white).
+enum class TrayIcon { Starting, Disconnected, Connected };
+
+// The image asset the tray shows for a state, "images/tray_icon_red.png" say.
+QString trayIconAsset(TrayIcon icon);
+// The controller's name for a state, "images/tray_icon_red.ico" say.
+QString trayIconName(TrayIcon icon);
+
+// What the entries run when clicked. An empty command leaves its entry without an action.
+struct MenuCommands {
+    std::function<void(const QString& viewKey)> openView{};
+    std::function<void()> webLogin{};
+    std::function<void()> restartService{};
+    std::function<void()> installService{};
+    std::function<void()> openUserCentre{};
+    std::function<void()> switchDns{};
+    std::function<void()> switchRoutes{};
+    std::function<void()> switchLaunchAtLogin{};
+    std::function<void()> switchAutoUpdate{};
+    std::function<void(const QString& address)> copyAddress{};
+};
+
+// The switches the settings entries show when the full menu is built.
+struct MenuSwitches {
+    bool dns = false;
+    bool routes = false;
+    bool launchAtLogin = false;
+};
+
+class TrayMenuModel {
+public:
+    // The entries that change after they are built.
+    enum class Entry {
+        Account,
+        Address,
+        Login,
+        LeaveNetwork,
+        Restart,
+        Devices,
+        Settings,
+        Dns,
+        Routes,
+        LaunchAtLogin,
+        AutoUpdate,
+        Install,
+        Quit,
+        Count,
+    };
+
+    explicit TrayMenuModel(MenuCommands commands = {});
+
+    // Each makes every entry anew (new ids) and forgets the device entries.
+    void buildFull(MenuSwitches switches);
+    void buildInstallOnly();
+    bool isFull() const { return m_full; }
+    const TrayMenu& menu() const { return m_menu; }
+    // The entry in the current menu; null when that menu has none.
+    TrayMenuItemPtr entry(Entry which) const;
+
+    // What a refresh read, applied in place.
+    void showServiceReady();
+    void showPrefs(const PrefsDocument& prefs); // prefs the core answered with code 0
+    // A status the core answered with code 0, or null when it answered none; answers whether the
+    // device runs (BackendState exactly "Running").
+    bool showStatus(const StatusDocument* status);
+    void showDns(bool on);
+    void showRoutes(bool on);
+    void showLaunchAtLogin(bool on);
+    void showAutoUpdate(bool on);
+    void showLeftNetwork();
+    // The icon and tooltip alone: connected with the engine's state, or disconnected.
+    void showConnected(const QString& backendState);
+    void showDisconnected();
+
+    // Makes or replaces the entry of one device; a device without an address gets none.
+    void addDevice(const QString& key, const PeerStatus& peer);
+
+    TrayIcon icon() const { return m_icon; }
+    QString toolTip() const { return m_toolTip; }
+    // This device's address while the address entry shows one; empty otherwise.
+    QString address() const { return m_address; }
+
+    static QString connectionKind(const PeerStatus& peer);
+    // The address a device entry shows and copies: its first address, else the host of its first
+    // peer API URL; empty when it has neither.
+    static QString deviceAddress(const PeerStatus& peer);
+    // "name [address] (OS) [kind]"; an absent name or OS reads null.
+    static QString deviceLabel(const PeerStatus& peer, const QString& address);
+
+private:
+    void showNotRunning();
+    void showRunning(const StatusDocument& status);
+    TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool enabled,
+                         const std::function<void()>& action = {});
+    TrayMenuItemPtr viewItem(const QString& key, const QString& label);
+    static void setSwitch(TrayMenuItem* item, bool on, const QString& onLabel, const QString& offLabel);
+
+    MenuCommands m_commands;
+    TrayMenu m_menu;
+    bool m_full = false;
+    std::array<TrayMenuItemPtr, std::size_t(Entry::Count)> m_entries;
+    QHash<QString, std::size_t> m_deviceIndex; // device key → position in the devices submenu
+    QString m_address;
+    TrayIcon m_icon = TrayIcon::Starting;
+    QString m_toolTip = QStringLiteral("Quorix");
+};

@@ -1,0 +1,348 @@
+// The tray menu as documents make it: tables of engine documents in, menus, icon and tooltip out.
+
+#include "tray/TrayMenuModel.h"
+
+#include <QSet>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+using json = nlohmann::ordered_json;
+using Entry = TrayMenuModel::Entry;
+
+Q_DECLARE_METATYPE(TrayIcon)
+
+namespace {
+
+json peer(const char* host, const char* ip, bool online, const char* curAddr = "192.0.2.7:41641") {
+    json p{{"HostName", host}, {"OS", "linux"}, {"Online", online}, {"CurAddr", curAddr}};
+    if (ip)
+        p["TailscaleIPs"] = {ip};
+    return p;
+}
+
+QByteArray running(json peers = json::object(), json ips = {"100.64.0.1"}) {
+    json s{{"BackendState", "Running"}, {"Peer", peers}};
+    if (!ips.is_null())
+        s["TailscaleIPs"] = ips;
+    return QByteArray::fromStdString(s.dump());
+}
+
+const QByteArray loggedIn =
+    R"({"RouteAll": false, "CorpDNS": true, "Config": {"LoginName": "a@example.com"}})";
+
+QStringList labels(const TrayMenu& menu) {
+    QStringList out;
+    for (const auto& i : menu)
+        out << i->label;
+    return out;
+}
+
+// The keys of the entries that are greyed out, among those a refresh changes.
+QString disabledKeys(const TrayMenuModel& model) {
+    QStringList off;
+    for (const auto& [entry, key] : {std::pair{Entry::Account, "account"},
+                                     {Entry::Address, "ipaddress"},
+                                     {Entry::Login, "registry"},
+                                     {Entry::LeaveNetwork, "quit"},
+                                     {Entry::Settings, "setup"},
+                                     {Entry::Devices, "machines"}})
+        if (model.entry(entry)->disabled)
+            off << key;
+    return off.join(' ');
+}
+
+// What a refresh does with what the core answered: prefs (empty: none with code 0) and the
+// status (empty: none with code 0).
+void show(TrayMenuModel& model, const QByteArray& prefs, const QByteArray& status) {
+    model.showServiceReady();
+    if (!prefs.isEmpty())
+        model.showPrefs(readPrefsDocument(prefs.toStdString()));
+    std::optional<StatusDocument> doc;
+    if (!status.isEmpty())
+        doc = readStatusDocument(status.toStdString());
+    model.showStatus(doc ? &*doc : nullptr);
+}
+
+} // namespace
+
+class TrayMenuModelTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fullMenuAsBuilt() {
+        TrayMenuModel model;
+        model.buildFull({.dns = true, .routes = false, .launchAtLogin = true});
+        QCOMPARE(labels(model.menu()),
+                 QStringList({"设备离线", "无有效地址", "", "登录网络", "退出网络", "重启服务(管理员)", "",
+                              "我的设备", "", "设置", "", "用户中心", "关于", "", "退出"}));
+        QCOMPARE(labels(*model.entry(Entry::Settings)->submenu),
+                 QStringList({"高级DNS", "启用路由", "", "设置开机启动", "自动更新版本"}));
+        QCOMPARE(labels(*model.entry(Entry::Login)->submenu), QStringList({"网页登录", "", "密钥登录"}));
+        QCOMPARE(model.entry(Entry::Dns)->checked, std::optional<bool>(true));
+        QCOMPARE(model.entry(Entry::Routes)->checked, std::optional<bool>(false));
+        QCOMPARE(model.entry(Entry::LaunchAtLogin)->checked, std::optional<bool>(true));
+        QCOMPARE(disabledKeys(model), QStringLiteral("account ipaddress registry quit machines"));
+        QCOMPARE(model.entry(Entry::Install), nullptr);
+        QCOMPARE(model.icon(), TrayIcon::Starting);
+    }
+
+    void installOnlyMenu() {
+        TrayMenuModel model;
+        model.buildFull({});
+        model.buildInstallOnly();
+        QCOMPARE(labels(model.menu()), QStringList({"安装服务(管理员)", "", "退出"}));
+        QVERIFY(model.entry(Entry::Install) && model.entry(Entry::Quit));
+        for (Entry gone : {Entry::Account, Entry::Address, Entry::Devices, Entry::Settings, Entry::Restart})
+            QCOMPARE(model.entry(gone), nullptr);
+        QVERIFY(!model.isFull());
+    }
+
+    void everyItemHasItsOwnId() {
+        TrayMenuModel model;
+        QSet<int> ids;
+        int items = 0;
+        const std::function<void(const TrayMenu&)> collect = [&](const TrayMenu& menu) {
+            for (const auto& i : menu) {
+                ids.insert(i->id);
+                ++items;
+                if (i->submenu)
+                    collect(*i->submenu);
+            }
+        };
+        model.buildFull({});
+        collect(model.menu());
+        model.buildFull({}); // built again: new ids
+        collect(model.menu());
+        QCOMPARE(ids.size(), items);
+    }
+
+    void refresh_data() {
+        QTest::addColumn<QByteArray>("prefs");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QStringList>("top"); // account, ipaddress labels
+        QTest::addColumn<QString>("disabled");
+        QTest::addColumn<TrayIcon>("icon");
+        QTest::addColumn<QString>("toolTip");
+        QTest::addColumn<QString>("address"); // what the address entry copies
+        QTest::newRow("running") << loggedIn << running() << QStringList{"设备在线", "100.64.0.1"}
+                                 << "registry machines" << TrayIcon::Connected << "Quorix: Running"
+                                 << "100.64.0.1";
+        QTest::newRow("running without addresses")
+            << loggedIn << running(json::object(), nullptr) << QStringList{"设备在线", "无有效地址"}
+            << "ipaddress registry machines" << TrayIcon::Connected << "Quorix: Running"
+            << "";
+        QTest::newRow("running, empty address list")
+            << loggedIn << running(json::object(), json::array()) << QStringList{"设备在线", "无有效地址"}
+            << "ipaddress registry machines" << TrayIcon::Connected << "Quorix: Running"
+            << "";
+        // Nothing to copy while not in a network: the entry is greyed out with its hint.
+        QTest::newRow("needs login") << loggedIn << QByteArray(R"({"BackendState": "NeedsLogin"})")
+                                     << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
+                                     << "ipaddress registry setup machines" << TrayIcon::Disconnected
+                                     << "Quorix: 需要加入网络"
+                                     << "";
+        QTest::newRow("state differs in case")
+            << loggedIn << QByteArray(R"({"BackendState": "running"})")
+            << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"} << "ipaddress registry setup machines"
+            << TrayIcon::Disconnected << "Quorix: 需要加入网络"
+            << "";
+        QTest::newRow("no status answered")
+            << loggedIn << QByteArray() << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
+            << "ipaddress registry setup machines" << TrayIcon::Disconnected << "Quorix: 需要加入网络"
+            << "";
+        QTest::newRow("prefs without Config")
+            << QByteArray(R"({"CorpDNS": true})") << running()
+            << QStringList{"设备离线(需要登录)", "100.64.0.1"} << "account quit setup machines"
+            << TrayIcon::Connected << "Quorix: Running"
+            << "100.64.0.1";
+        QTest::newRow("no prefs answered")
+            << QByteArray() << running() << QStringList{"设备离线", "100.64.0.1"}
+            << "account registry quit machines" << TrayIcon::Connected << "Quorix: Running"
+            << "100.64.0.1";
+    }
+    void refresh() {
+        QFETCH(QByteArray, prefs);
+        QFETCH(QByteArray, status);
+        QFETCH(QStringList, top);
+        QFETCH(QString, disabled);
+        QFETCH(TrayIcon, icon);
+        QFETCH(QString, toolTip);
+        QFETCH(QString, address);
+        TrayMenuModel model;
+        model.buildFull({});
+        show(model, prefs, status);
+        QCOMPARE(labels(model.menu()).mid(0, 2), top);
+        QCOMPARE(disabledKeys(model), disabled);
+        QCOMPARE(model.icon(), icon);
+        QCOMPARE(model.toolTip(), toolTip);
+        QCOMPARE(model.address(), address);
+        QVERIFY(!model.entry(Entry::Restart)->disabled);
+    }
+
+    void switchesShowTheirState_data() {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("on") << true
+                            << QStringList{"高级DNS(已启用)", "子网路由(已启用)", "", "开机启动(已启用)",
+                                           "自动更新(已启用)"};
+        QTest::newRow("off") << false
+                             << QStringList{"高级DNS(已禁用)", "子网路由(已禁用)", "", "开机启动(已禁用)",
+                                            "自动更新(已禁用)"};
+    }
+    void switchesShowTheirState() {
+        QFETCH(bool, on);
+        QFETCH(QStringList, labels);
+        TrayMenuModel model;
+        model.buildFull({.dns = !on, .routes = !on, .launchAtLogin = !on});
+        model.showPrefs(readPrefsDocument(json{{"CorpDNS", on}, {"RouteAll", on}}.dump()));
+        model.showLaunchAtLogin(on);
+        model.showAutoUpdate(on);
+        QCOMPARE(::labels(*model.entry(Entry::Settings)->submenu), labels);
+        for (Entry e : {Entry::Dns, Entry::Routes, Entry::LaunchAtLogin, Entry::AutoUpdate})
+            QCOMPARE(model.entry(e)->checked, std::optional<bool>(on));
+    }
+
+    void deviceEntries_data() {
+        QTest::addColumn<QByteArray>("peer");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online, direct") << QByteArray::fromStdString(peer("nas", "100.64.0.2", true).dump())
+                                        << "nas [100.64.0.2] (linux) [直连]" << true;
+        QTest::newRow("offline") << QByteArray::fromStdString(peer("nas", "100.64.0.2", false).dump())
+                                 << "nas [100.64.0.2] (linux) [离线]" << false;
+        json apiOnly = peer("pi", nullptr, true, "");
+        apiOnly["TailscaleIPs"] = json::array();
+        apiOnly["PeerAPIURL"] = {"http://100.64.0.9:45012"};
+        apiOnly["RxBytes"] = 10;
+        QTest::newRow("address from PeerAPIURL, relayed")
+            << QByteArray::fromStdString(apiOnly.dump()) << "pi [100.64.0.9] (linux) [中继]" << true;
+        json v6 = peer("büro & my_host", nullptr, true, "");
+        v6["PeerAPIURL"] = {"http://[fd7a:115c:a1e0::9]:45012"};
+        v6.erase("OS");
+        QTest::newRow("IPv6 PeerAPIURL, no OS, idle")
+            << QByteArray::fromStdString(v6.dump()) << "büro & my_host [fd7a:115c:a1e0::9] (null) [空闲]"
+            << true;
+    }
+    void deviceEntries() {
+        QFETCH(QByteArray, peer);
+        QFETCH(QString, label);
+        QFETCH(bool, online);
+        QString copied;
+        TrayMenuModel model({.copyAddress = [&](const QString& a) { copied = a; }});
+        model.buildFull({});
+        show(model, loggedIn, running(json{{"nodekey:a", json::parse(peer.toStdString())}}));
+        const TrayMenu& devices = *model.entry(Entry::Devices)->submenu;
+        QCOMPARE(devices.size(), size_t(1));
+        QCOMPARE(devices[0]->label, label);
+        QCOMPARE(devices[0]->toolTip, label);
+        QCOMPARE(devices[0]->key, QStringLiteral("nodekey:a"));
+        QCOMPARE(*devices[0]->checked, online);
+        QCOMPARE(devices[0]->disabled, !online);
+        QVERIFY(!model.entry(Entry::Devices)->disabled);
+        devices[0]->clickAction(*devices[0]);
+        QCOMPARE(copied, label.section('[', 1, 1).section(']', 0, 0));
+    }
+
+    void peerWithoutAddressGetsNoEntry() {
+        TrayMenuModel model;
+        model.buildFull({});
+        show(model, loggedIn, running(json{{"k", peer("x", nullptr, true)}}));
+        QVERIFY(model.entry(Entry::Devices)->submenu->empty());
+        QVERIFY(model.entry(Entry::Devices)->disabled);
+    }
+
+    // Entries are replaced by key at their place; a device that leaves keeps its entry until the
+    // menu is built again.
+    void devicesAcrossRefreshes() {
+        TrayMenuModel model;
+        model.buildFull({});
+        show(model, loggedIn,
+             running(json{{"a", peer("a", "100.64.0.2", true)}, {"b", peer("b", "100.64.0.3", true)}}));
+        const TrayMenuItemPtr b = (*model.entry(Entry::Devices)->submenu)[1];
+        show(model, loggedIn,
+             running(json{{"b", peer("b2", "100.64.0.3", false)}, {"c", peer("c", "100.64.0.4", true)}}));
+        QCOMPARE(labels(*model.entry(Entry::Devices)->submenu),
+                 QStringList({"a [100.64.0.2] (linux) [直连]", "b2 [100.64.0.3] (linux) [离线]",
+                              "c [100.64.0.4] (linux) [直连]"}));
+        QCOMPARE((*model.entry(Entry::Devices)->submenu)[1], b);
+        model.buildFull({});
+        show(model, loggedIn, running(json{{"c", peer("c", "100.64.0.4", true)}}));
+        QCOMPARE(labels(*model.entry(Entry::Devices)->submenu),
+                 QStringList({"c [100.64.0.4] (linux) [直连]"}));
+    }
+
+    void connectionKind_data() {
+        QTest::addColumn<QByteArray>("peer");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("online absent") << QByteArray("{}") << "离线";
+        QTest::newRow("direct") << QByteArray(R"({"Online": true, "CurAddr": "1.2.3.4:5"})") << "直连";
+        QTest::newRow("no CurAddr") << QByteArray(R"({"Online": true})") << "空闲";
+        QTest::newRow("relayed") << QByteArray(R"({"Online": true, "CurAddr": "", "RxBytes": 10})") << "中继";
+        QTest::newRow("idle") << QByteArray(R"({"Online": true, "CurAddr": "", "RxBytes": 0})") << "空闲";
+    }
+    void connectionKind() {
+        QFETCH(QByteArray, peer);
+        QFETCH(QString, kind);
+        const std::string doc = "{\"Self\": " + peer.toStdString() + "}";
+        QCOMPARE(TrayMenuModel::connectionKind(*readStatusDocument(doc).self), kind);
+    }
+
+    // The address entry copies the address it shows, and nothing while it shows a hint.
+    void addressEntryCopiesOnlyAnAddress() {
+        QStringList copied;
+        TrayMenuModel model({.copyAddress = [&](const QString& a) { copied << a; }});
+        model.buildFull({});
+        const TrayMenuItemPtr address = model.entry(Entry::Address);
+        show(model, loggedIn, running(json::object(), {"100.64.0.3"}));
+        address->clickAction(*address);
+        show(model, loggedIn, QByteArray(R"({"BackendState": "NeedsLogin"})"));
+        address->clickAction(*address);
+        QCOMPARE(copied, QStringList{"100.64.0.3"});
+        QVERIFY(address->disabled);
+    }
+
+    void leftNetwork() {
+        TrayMenuModel model;
+        model.buildFull({});
+        show(model, loggedIn, running());
+        model.showLeftNetwork();
+        QCOMPARE(disabledKeys(model), QStringLiteral("ipaddress quit machines"));
+        QCOMPARE(model.icon(), TrayIcon::Disconnected);
+        QCOMPARE(model.toolTip(), QStringLiteral("Quorix: 未连接"));
+        QCOMPARE(model.address(), QString());
+    }
+
+    // Each entry runs its own command: the view entries open the view of their key.
+    void entriesRunTheirCommand() {
+        QStringList ran;
+        TrayMenuModel model({.openView = [&](const QString& key) { ran << "view " + key; },
+                             .webLogin = [&] { ran << "web login"; },
+                             .restartService = [&] { ran << "restart"; },
+                             .installService = [&] { ran << "install"; },
+                             .openUserCentre = [&] { ran << "user centre"; }});
+        model.buildFull({});
+        const std::function<void(const TrayMenu&)> clickAll = [&](const TrayMenu& menu) {
+            for (const auto& i : menu) {
+                if (i->clickAction)
+                    i->clickAction(*i);
+                if (i->submenu)
+                    clickAll(*i->submenu);
+            }
+        };
+        clickAll(model.menu());
+        model.buildInstallOnly();
+        clickAll(model.menu());
+        QCOMPARE(ran, QStringList({"web login", "view authkey", "view quit", "restart", "user centre",
+                                   "view about", "view exit", "install", "view exit"}));
+    }
+
+    void iconAssets() {
+        QCOMPARE(trayIconAsset(TrayIcon::Starting), QStringLiteral("images/tray_icon_blue.png"));
+        QCOMPARE(trayIconAsset(TrayIcon::Disconnected), QStringLiteral("images/tray_icon_red.png"));
+        QCOMPARE(trayIconAsset(TrayIcon::Connected), QStringLiteral("images/tray_icon_white.png"));
+        QCOMPARE(trayIconName(TrayIcon::Disconnected), QStringLiteral("images/tray_icon_red.ico"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TrayMenuModelTest)
+#include "TrayMenuModelTest.moc"
