@@ -82,7 +82,7 @@ int measure(std::size_t peers, int rounds) {
     TimedCore core(loaded);
     ControllerRig rig;
     rig.commands.setServiceReady(true);
-    QtTray tray(false);
+    QtTray tray;
     TrayController controller(rig.deps(core, tray));
     controller.onInit();
     controller.ready(); // the first refresh builds the menu

@@ -13,6 +13,7 @@
 #include "desktop/qt/FileLaunchAtLogin.h"
 #include "desktop/qt/LinuxElevation.h"
 #include "desktop/qt/LinuxNotifications.h"
+#include "desktop/qt/LinuxTray.h"
 #include "desktop/qt/MacElevation.h"
 #include "desktop/qt/QtConsentPrompt.h"
 #include "desktop/qt/QtDesktopServices.h"
@@ -30,6 +31,7 @@
 #include "window/TrayViews.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QTimer>
@@ -75,7 +77,12 @@ struct Client {
     QtProcessExit exit;
     CommandRunner commands{processes, elevation, timers, exit};
     std::unique_ptr<LoadedCore> core; // opened when the controller is made, never closed
+#ifdef __APPLE__
     QtTray tray;
+#else
+    // XEmbed trays are X11's; a Wayland session has StatusNotifierItem hosts alone.
+    LinuxTray tray{QDBusConnection::sessionBus(), QGuiApplication::platformName() == QLatin1String("xcb")};
+#endif
     TrayController* controller = nullptr; // set when the frame makes it
     // The window and its views are made the first time a view is shown.
     QtWindow window{[this] { return loadTrayWindow(controller); }};
@@ -106,7 +113,7 @@ std::shared_ptr<TrayController> makeController(Client& client) {
         client.launchAtLogin, [] { return std::make_shared<SettingsStore>(); }, client.appInfo,
         client.urlOpener, client.clipboard, client.timers, client.exit,
         QStringLiteral(QUORIX_CONTROL_SERVER_URL), QStringLiteral(QUORIX_USER_CENTRE_URL),
-        QStringLiteral(QUORIX_PRODUCT_SITE_URL)});
+        QStringLiteral(QUORIX_PRODUCT_SITE_URL), QStringLiteral(QUORIX_RIGHTS_HOLDER)});
     client.controller = controller.get();
     return controller;
 }

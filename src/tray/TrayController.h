@@ -48,6 +48,7 @@ struct TrayControllerDeps {
     QString controlServerUrl;
     QString userCentreUrl;
     QString productSiteUrl;
+    QString rightsHolder; // the holder of the rights the about view names
 };
 
 class TrayController : public QObject, public Lifecycle {
@@ -59,6 +60,7 @@ class TrayController : public QObject, public Lifecycle {
     Q_PROPERTY(QString desktopVersion READ desktopVersion NOTIFY desktopVersionChanged)
     // Read from the core each time the about view is opened; empty when it cannot be read.
     Q_PROPERTY(QString coreVersion READ coreVersion NOTIFY coreVersionChanged)
+    Q_PROPERTY(QString rightsHolder READ rightsHolder CONSTANT)
 
 public:
     explicit TrayController(TrayControllerDeps deps, QObject* parent = nullptr);
@@ -101,6 +103,7 @@ public:
     QString loginButtonLabel() const { return m_loginButtonLabel; }
     QString desktopVersion() const { return m_desktopVersion; }
     QString coreVersion() const { return m_coreVersion; }
+    QString rightsHolder() const { return m_deps.rightsHolder; }
     bool launchAtLoginOn() const { return m_launchAtLoginOn; }
     bool autoUpdateOn() const { return m_autoUpdateOn; }
     bool routesOn() const { return m_routesOn; }

@@ -24,13 +24,15 @@ ColumnLayout {
                 GradientStop { position: 1; color: Qt.rgba(0.12, 0.44, 0.85, 0.0) }
             }
         }
-        Image {
+        Image { // the tray icon's design, drawn from its vector form: sharp at any scale
             objectName: "logo"
             anchors.centerIn: parent
-            source: "qrc:/images/tray_icon_blue.png"
+            source: "icons/logo.svg"
             width: 80; height: 80
+            sourceSize: Qt.size(80, 80)
             fillMode: Image.PreserveAspectFit
             smooth: true
+            Accessible.ignored: true
         }
     }
 
@@ -68,6 +70,18 @@ ColumnLayout {
                 Accessible.name: "核心版本 " + text
             }
         }
+    }
+
+    Label {
+        objectName: "rightsHolder"
+        Layout.alignment: Qt.AlignHCenter
+        visible: Controller.rightsHolder !== ""
+        text: "© " + Controller.rightsHolder
+        textFormat: Text.PlainText
+        color: Theme.text
+        opacity: 0.6
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
     }
 
     RowLayout {

@@ -20,11 +20,31 @@ Button {
     implicitWidth: 150
     implicitHeight: 40
 
-    contentItem: Row {
-        spacing: 8
-        anchors.centerIn: parent
-        Image { source: button.iconSource; sourceSize: Qt.size(18, 18); anchors.verticalCenter: parent.verticalCenter; visible: button.iconSource !== "" }
-        Label { text: button.label; color: Theme.text; font.family: Theme.fontFamily; anchors.verticalCenter: parent.verticalCenter }
+    // The button stretches its content item to its whole width: the icon and the label are
+    // centred inside it. They are drawing only; a screen reader hears the button alone.
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+        Row {
+            id: row
+            objectName: "buttonContent"
+            spacing: 8
+            anchors.centerIn: parent
+            Image {
+                source: button.iconSource
+                sourceSize: Qt.size(18, 18)
+                anchors.verticalCenter: parent.verticalCenter
+                visible: button.iconSource !== ""
+                Accessible.ignored: true
+            }
+            Label {
+                text: button.label
+                color: Theme.text
+                font.family: Theme.fontFamily
+                anchors.verticalCenter: parent.verticalCenter
+                Accessible.ignored: true
+            }
+        }
     }
     background: Rectangle {
         radius: 8

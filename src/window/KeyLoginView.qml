@@ -52,7 +52,9 @@ Rectangle {
             leftPadding: 40
             focus: true
             activeFocusOnTab: true
-            Accessible.name: "授权密钥"
+            // A screen reader hears the name and the hint, never the key (SecretFieldAccessible).
+            readonly property bool secret: true
+            readonly property string spokenName: "授权密钥"
             onTextEdited: {
                 Controller.authKey = text
                 if (Controller.authKeyError !== "")
@@ -93,8 +95,8 @@ Rectangle {
                     anchors.centerIn: parent
                     spacing: 8
                     visible: !view.running
-                    Image { source: "icons/sign-in.svg"; sourceSize: Qt.size(18, 18); anchors.verticalCenter: parent.verticalCenter }
-                    Label { text: loginButton.text; color: Theme.text; font.family: Theme.fontFamily }
+                    Image { source: "icons/sign-in.svg"; sourceSize: Qt.size(18, 18); anchors.verticalCenter: parent.verticalCenter; Accessible.ignored: true }
+                    Label { text: loginButton.text; color: Theme.text; font.family: Theme.fontFamily; Accessible.ignored: true }
                 }
                 // A small white circular progress indicator: dots turning around a ring.
                 Item {

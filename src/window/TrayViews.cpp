@@ -1,6 +1,7 @@
 #include "TrayViews.h"
 
 #include "ControllerForeign.h"
+#include "SecretFieldAccessible.h"
 
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -10,8 +11,9 @@
 Q_IMPORT_QML_PLUGIN(QuorixPlugin)
 
 extern "C" Q_DECL_EXPORT QWindow* quorix_make_tray_window(TrayController* controller, char* error,
-                                                         unsigned long errorSize) {
+                                                          unsigned long errorSize) {
     ControllerForeign::instance = controller;
+    SecretFieldAccessible::install();
     auto view = std::make_unique<QQuickView>();
     QSurfaceFormat format = view->format();
     format.setAlphaBufferSize(8);

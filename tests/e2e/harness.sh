@@ -71,6 +71,16 @@ start_display() {
         fail "the notification server did not start"
 }
 
+# The accessibility bus on the private session bus; clients started afterwards with
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 show themselves to AT-SPI, read with atspi.py.
+start_accessibility() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$OUT/atspi.log" 2>&1 &
+    PIDS+=($!)
+    wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
+        fail "the accessibility bus did not start"
+}
+ATSPI="/usr/bin/python3 $(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi.py"
+
 start_desktop() {
     start_display
     # trayer now and then fails to open a display that has just come up: it gets three tries.

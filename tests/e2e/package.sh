@@ -1,22 +1,34 @@
-# The package a Linux user installs: built with CPack, unpacked into a root of its own, checked
-# (layout, dependencies, desktop file, AppStream metainfo), and the client run from that copy.
+# The packages a Linux user installs: built with CPack, both unpacked into one root of their own
+# as dpkg lays them out, checked (layout, relations, desktop file, AppStream metainfo, lintian),
+# and the client run from that copy. The client package holds no engine; the simulated engine is
+# a package of its own that says what it is.
 source "$(dirname "$0")/harness.sh"
 
 cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/pkg" >"$OUT/cpack.log" 2>&1 || fail "cpack failed"
-deb=$(ls "$TMP"/pkg/*.deb)
-dpkg-deb -x "$deb" "$TMP/root"
+deb=$(ls "$TMP"/pkg/quorix_*.deb)
+sim_deb=$(ls "$TMP"/pkg/quorix-engine-sim_*.deb)
 R="$TMP/root"
-for f in opt/quorix/bin/quorix opt/quorix/bin/quorix-feed opt/quorix/lib/lib_quorix.so \
-    opt/quorix/lib/libquorix_views.so opt/quorix/share/quorix/qrx opt/quorix/libexec/quorix-service \
-    usr/share/polkit-1/actions/net.quorix.Quorix.policy \
+for d in "$deb" "$sim_deb"; do dpkg-deb -x "$d" "$R"; done
+in_package() { dpkg-deb -c "$1" | awk '{print $6}' | grep -qx "./$2"; }
+for f in opt/quorix/bin/quorix opt/quorix/bin/quorix-feed opt/quorix/lib/libquorix_views.so \
+    opt/quorix/libexec/quorix-service usr/share/polkit-1/actions/net.quorix.Quorix.policy \
     usr/share/applications/net.quorix.Quorix.desktop usr/share/metainfo/net.quorix.Quorix.metainfo.xml \
-    usr/share/icons/hicolor/scalable/apps/net.quorix.Quorix.svg; do
-    [ -e "$R/$f" ] || fail "the package lacks /$f"
+    usr/share/icons/hicolor/scalable/apps/net.quorix.Quorix.svg usr/share/doc/quorix/copyright; do
+    in_package "$deb" "$f" || fail "the client package lacks /$f"
+done
+for f in opt/quorix/lib/lib_quorix.so opt/quorix/share/quorix/qrx opt/quorix/share/quorix/quorixd \
+    opt/quorix/bin/quorix-sim usr/share/doc/quorix-engine-sim/copyright; do
+    in_package "$sim_deb" "$f" || fail "the simulated engine's package lacks /$f"
+    ! in_package "$deb" "$f" || fail "the client package holds the simulated engine's /$f"
 done
 [ "$(readlink "$R/usr/bin/quorix")" = /opt/quorix/bin/quorix ] || fail "no quorix command on PATH"
-for dep in libqt6widgets6 libqt6quick6 libqt6network6; do
-    dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "$dep not found by dpkg-shlibdeps"
+for dep in libqt6widgets6 libqt6quick6 libqt6network6 quorix-engine; do
+    dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "the client does not depend on $dep"
 done
+[ "$(dpkg-deb -f "$sim_deb" Provides)" = quorix-engine ] || fail "the simulated engine does not provide quorix-engine"
+dpkg-deb -f "$sim_deb" Description | grep -q 'simulated' || fail "the simulated engine does not say what it is"
+# dpkg takes the two together: the client's engine is the simulated one.
+dpkg --dry-run -i "$deb" "$sim_deb" >"$OUT/dpkg.log" 2>&1 || fail "dpkg: $(tail -n2 "$OUT/dpkg.log")"
 # The polkit action (and the macOS bundle's Info.plist, which no build here makes) are well-formed;
 # the action names the installed helper, which is executable and writable by root alone.
 for xml in "$R/usr/share/polkit-1/actions/net.quorix.Quorix.policy" "$(dirname "$0")/../../packaging/macos/Info.plist.in"; do
@@ -32,9 +44,9 @@ desktop-file-validate "$R/usr/share/applications/net.quorix.Quorix.desktop" || f
 appstreamcli validate --no-net "$R/usr/share/metainfo/net.quorix.Quorix.metainfo.xml" >"$OUT/appstream.log" 2>&1 ||
     fail "metainfo: $(cat "$OUT/appstream.log")"
 
-# Debian's checks: no errors (the bundle under /opt is overridden, and says why).
+# Debian's checks: no errors in either (the bundle under /opt is overridden, and says why).
 if command -v lintian >/dev/null; then
-    lintian --fail-on error --tag-display-limit 0 "$deb" >"$OUT/lintian.log" 2>&1 ||
+    lintian --fail-on error --tag-display-limit 0 "$deb" "$sim_deb" >"$OUT/lintian.log" 2>&1 ||
         fail "lintian: $(grep '^E:' "$OUT/lintian.log")"
 fi
 
@@ -63,4 +75,4 @@ for flow in menu_flows window_views menu_commands; do
     CLIENT="$R/opt/quorix/bin/quorix" bash "$(dirname "$0")/$flow.sh" "$BUILD" "$OUT/installed-$flow" \
         >"$OUT/installed-$flow.log" 2>&1 || fail "$flow against the installed copy: $(tail -n3 "$OUT/installed-$flow.log")"
 done
-echo "PASS: $(basename "$deb") installs the bundle under /opt/quorix and runs its main flows"
+echo "PASS: $(basename "$deb") with $(basename "$sim_deb") install the bundle under /opt/quorix and run its main flows"

@@ -1,20 +1,44 @@
-# The StatusNotifierItem path: a watcher and host of the tests' own on the private bus, the menu
-# read and clicked over DBusMenu at 5,000 devices, as most Linux panels do it.
+# The StatusNotifierItem path: a watcher and host of the tests' own on the private bus, started
+# after the client (as a panel at login is), then restarted; the menu read and clicked over
+# DBusMenu at 5,000 devices, as most Linux panels do it. No X11 tray runs: the icon can only be
+# the item.
 source "$(dirname "$0")/harness.sh"
 
 "$SIM" login >/dev/null
 "$SIM" peers 5000 >/dev/null
 start_daemon
-start_desktop
+start_display
 HOST="$BUILD/tests/sni_host"
-"$HOST" watch "$OUT/items.txt" >"$OUT/sni_host.log" 2>&1 &
-PIDS+=($!)
-wait_for 10 dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:IsStatusNotifierHostRegistered ||
-    fail "the watcher did not start"
-start_client
-wait_for 60 test -s "$OUT/items.txt" || fail "the client registered no StatusNotifierItem"
+start_host() {
+    "$HOST" watch "$OUT/items.txt" >>"$OUT/sni_host.log" 2>&1 &
+    HOST_PID=$!
+    PIDS+=("$HOST_PID")
+    wait_for 10 dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:IsStatusNotifierHostRegistered ||
+        fail "the watcher did not start"
+}
+client_windows() { { xdotool search --onlyvisible --classname quorix 2>/dev/null || true; } | wc -l; }
+
+# The client first, the host 5 s later: the item registers within seconds of the host.
+start_client QT_LOGGING_RULES="quorix.tray.linux=true"
+sleep 5
+[ ! -s "$OUT/items.txt" ] || fail "an item registered with no watcher running"
+start_host
+wait_for 10 test -s "$OUT/items.txt" || fail "the client registered no StatusNotifierItem within 10 s of the host"
 ITEM=$(tail -n1 "$OUT/items.txt")
+
+# The host restarts: the item registers again.
+kill "$HOST_PID"
+wait "$HOST_PID" 2>/dev/null || true
+: >"$OUT/items.txt"
+start_host
+wait_for 10 test -s "$OUT/items.txt" || fail "the item did not register again after the host restarted"
+ITEM=$(tail -n1 "$OUT/items.txt")
+
+# Both sizes of the icon, so that it is sharp at scale 2.
+"$HOST" pixmaps "$ITEM" >"$OUT/pixmaps.txt"
+grep -qx '22x22' "$OUT/pixmaps.txt" && grep -qx '44x44' "$OUT/pixmaps.txt" ||
+    fail "the icon's pixmaps: $(tr '\n' ' ' <"$OUT/pixmaps.txt")"
 
 wait_for 30 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" ||
     fail "tooltip: $("$HOST" props "$ITEM" | tr '\n' ' ')"
@@ -24,9 +48,9 @@ wait_for 30 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" |
 grep -q ' 设备在线$' "$OUT/layout.txt" || fail "no 设备在线 in the menu"
 grep -q ' 100.64.0.1$' "$OUT/layout.txt" || fail "no address in the menu"
 grep -q '\[on\] 高级DNS(已启用)$' "$OUT/layout.txt" || fail "DNS entry: $(grep DNS "$OUT/layout.txt")"
-# What goes out for "my_host & co": '_' doubled, the '&' behind a mnemonic marker; panels show
+# What goes out for "my_host & co": '_' doubled (it marks a mnemonic), '&' as it is; panels show
 # both as written.
-grep -q ' my__host _& co-' "$OUT/layout.txt" || fail "host names with _ and & are not escaped for DBusMenu"
+grep -q ' my__host & co-' "$OUT/layout.txt" || fail "host names with _ and & are not escaped for DBusMenu"
 devices=$(grep -c ' 2 .*\] (.*) \[' "$OUT/layout.txt")
 [ "$devices" -gt 4000 ] || fail "only $devices device entries"
 
@@ -44,5 +68,23 @@ after=$(max_id)
 entry=$(awk '$2 == 2 && $3 !~ /^\(disabled\)/ && /\] \(.*\) \[/ {sub(/^[0-9]+ 2 (\[on\] )?/, ""); print; exit}' "$OUT/layout.txt")
 "$HOST" click "$ITEM" 我的设备 "$entry" || fail "the device entry '$entry' could not be clicked"
 wait_for 10 grep -q 'IP 地址已经复制到剪贴板' "$OUT/notifications.jsonl" || fail "the device click did not copy"
+
+# The engine changes state between two openings: the host is told to read the menu again, and
+# what it reads is the new state.
+"$HOST" show "$ITEM" >/dev/null
+"$HOST" layout "$ITEM" >/dev/null 2>&1
+"$HOST" show "$ITEM" | grep -qx 'needUpdate=false' || fail "AboutToShow asks for a new read of an unchanged menu"
+"$SIM" state NeedsLogin >/dev/null
+"$HOST" show "$ITEM" | grep -qx 'needUpdate=true' || fail "AboutToShow does not say that the menu changed"
+"$HOST" layout "$ITEM" >"$OUT/layout_after.txt" 2>/dev/null
+grep -q ' 设备离线(需要登录)$' "$OUT/layout_after.txt" || fail "the menu read after AboutToShow is stale"
+
+# A left click on the icon: a press (the state is read), and no window of ours appears.
+before=$(client_windows)
+"$SIM" login >/dev/null
+"$HOST" activate "$ITEM" || fail "Activate failed"
+wait_for 10 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || fail "Activate did not refresh"
+sleep 1
+[ "$(client_windows)" = "$before" ] || fail "a left click opened a window of the client"
 client_alive || fail "the client ended"
-echo "PASS: StatusNotifierItem menu of $devices devices; $(cat "$OUT/layout_time.txt"); ids stable at $after"
+echo "PASS: StatusNotifierItem registered after a late host and its restart; menu of $devices devices; $(cat "$OUT/layout_time.txt"); ids stable at $after"

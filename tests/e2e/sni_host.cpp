@@ -6,6 +6,8 @@
 //   sni_host layout SERVICE             AboutToShow on the root, then the menu: "<id> <depth> <label>..."
 //   sni_host click SERVICE LABEL...     click the entry reached through these labels, level by level
 //   sni_host activate SERVICE           a left click on the icon
+//   sni_host show SERVICE               AboutToShow on the root: "needUpdate=true|false"
+//   sni_host pixmaps SERVICE            the icon's pixmaps: "<width>x<height>" a line
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -212,6 +214,30 @@ int main(int argc, char** argv) {
               << uint(QDateTime::currentSecsSinceEpoch());
         const QDBusMessage reply = bus().call(event);
         return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
+    }
+    if (args[0] == "show") {
+        QDBusMessage show = QDBusMessage::createMethodCall(service, menuPath(service),
+                                                           "com.canonical.dbusmenu", "AboutToShow");
+        show << 0;
+        const QDBusMessage reply = bus().call(show);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return 1;
+        std::printf("needUpdate=%s\n", reply.arguments().value(0).toBool() ? "true" : "false");
+        return 0;
+    }
+    if (args[0] == "pixmaps") {
+        const QDBusArgument list = itemProperty(service, "IconPixmap").value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            int w = 0, h = 0;
+            QByteArray bytes;
+            list.beginStructure();
+            list >> w >> h >> bytes;
+            list.endStructure();
+            std::printf("%dx%d%s\n", w, h, bytes.size() == qsizetype(w) * h * 4 ? "" : " (wrong size)");
+        }
+        list.endArray();
+        return 0;
     }
     if (args[0] == "activate") {
         QDBusMessage activate = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",

@@ -40,6 +40,11 @@ cat >"$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'XML'
   </property>
 </channel>
 XML
+# The client first, the panel 5 s later, as at a login where the panel comes up after the
+# client's launch at login: the icon appears within seconds of the panel.
+start_client QT_LOGGING_RULES="quorix.*=true"
+sleep 5
+client_alive || fail "the client ended while no tray was there"
 "$XFCONFD" >"$OUT/xfconfd.log" 2>&1 &
 PIDS+=($!)
 xfce4-panel --disable-wm-check >"$OUT/panel.log" 2>&1 &
@@ -50,13 +55,10 @@ watcher() { # property
 }
 host_registered() { [[ $(watcher IsStatusNotifierHostRegistered) == *"boolean true"* ]]; }
 item_registered() { [[ $(watcher RegisteredStatusNotifierItems) == *StatusNotifierItem* ]]; }
-# The watcher and its host must be up before the client starts, or Qt stays on XEmbed.
 wait_for 30 host_registered ||
     fail "the panel's status tray did not register as a StatusNotifierItem host"
-
-start_client QT_LOGGING_RULES="quorix.*=true"
-wait_for 60 item_registered ||
-    fail "the client registered no StatusNotifierItem"
+wait_for 10 item_registered ||
+    fail "the client's StatusNotifierItem did not register within 10 s of the panel"
 SERVICE=$(watcher RegisteredStatusNotifierItems | sed -n 's/.*string "\([^/"]*\)\/.*/\1/p' | head -n1)
 
 # The icon is the status tray's first: the panel's top-left corner.

@@ -49,7 +49,8 @@ struct ControllerRig {
                                   exit,
                                   controlUrl,
                                   QStringLiteral("https://my.example.net:443/"),
-                                  QStringLiteral("https://www.example.net:443/")};
+                                  QStringLiteral("https://www.example.net:443/"),
+                                  QStringLiteral("Quorix Test Networks")};
     }
     TrayControllerDeps deps() { return deps(core, tray); }
 };

@@ -218,8 +218,8 @@ private Q_SLOTS:
         AppcastUpdater::Settings settings = settingsFor("/newer");
         settings.fetchTool = dir.filePath("no-such-tool");
         AppcastUpdater updater(settings, notifications, opener);
-        QTest::ignoreMessage(QtDebugMsg,
-                             QRegularExpression("^update check: the update feed cannot be read: .*no-such-tool"));
+        QTest::ignoreMessage(
+            QtDebugMsg, QRegularExpression("^update check: the update feed cannot be read: .*no-such-tool"));
         QCOMPARE(awaitTask(updater.check()), QString());
         QVERIFY(notifications.shown.isEmpty());
     }

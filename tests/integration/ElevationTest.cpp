@@ -221,13 +221,15 @@ private Q_SLOTS:
         };
         for (const Row& row : rows) {
             QFile::remove(log);
-            const CommandResult result = awaitTask(elevation.runAsAdministrator(row.command, bundle, row.env));
+            const CommandResult result =
+                awaitTask(elevation.runAsAdministrator(row.command, bundle, row.env));
             QCOMPARE(result.exitCode, 0);
             QCOMPARE(logLines(), row.expected);
         }
         // Not one of the two: another word, another directory, another environment.
         QVERIFY(LinuxElevation::helperVerb({"./qrx", "stop"}, bundle, {}, bundle).isEmpty());
-        QVERIFY(LinuxElevation::helperVerb({"./qrx", "install"}, root.path(), {{"debug", "no"}}, bundle).isEmpty());
+        QVERIFY(LinuxElevation::helperVerb({"./qrx", "install"}, root.path(), {{"debug", "no"}}, bundle)
+                    .isEmpty());
         QVERIFY(LinuxElevation::helperVerb({"./qrx", "install"}, bundle, {}, bundle).isEmpty());
         QVERIFY(LinuxElevation::helperVerb({"./qrx", "install"}, bundle, {{"debug", "no"}}, {}).isEmpty());
         QFile::remove(log);
@@ -263,15 +265,16 @@ private Q_SLOTS:
         writePolicy(QFileInfo(helper).canonicalFilePath());
         if (getuid() != 0)
             QSKIP("the helper found only as root's file: run as root to see it found");
-        QFile::setPermissions(dir.filePath("libexec"), QFile::permissions(dir.filePath("libexec")) |
-                                                           QFileDevice::WriteOther);
+        QFile::setPermissions(dir.filePath("libexec"),
+                              QFile::permissions(dir.filePath("libexec")) | QFileDevice::WriteOther);
         QCOMPARE(LinuxElevation::installedServiceHelper(appDir, policy), QString()); // folder writable
-        QFile::setPermissions(dir.filePath("libexec"), QFile::permissions(dir.filePath("libexec")) &
-                                                           ~QFileDevice::WriteOther);
+        QFile::setPermissions(dir.filePath("libexec"),
+                              QFile::permissions(dir.filePath("libexec")) & ~QFileDevice::WriteOther);
         QFile::setPermissions(helper, QFile::permissions(helper) | QFileDevice::WriteGroup);
         QCOMPARE(LinuxElevation::installedServiceHelper(appDir, policy), QString()); // file writable
         QFile::setPermissions(helper, QFile::permissions(helper) & ~QFileDevice::WriteGroup);
-        QCOMPARE(LinuxElevation::installedServiceHelper(appDir, policy), QFileInfo(helper).canonicalFilePath());
+        QCOMPARE(LinuxElevation::installedServiceHelper(appDir, policy),
+                 QFileInfo(helper).canonicalFilePath());
     }
 };
 

@@ -57,24 +57,17 @@ class QtTrayTest : public QObject {
 
 private Q_SLOTS:
     void labelsShowAsWritten_data() {
-        QTest::addColumn<bool>("overDBus");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
-        QTest::newRow("XEmbed") << false << "my_host & co"
-                                << "my_host && co";
-        QTest::newRow("XEmbed, two &") << false << "a & b & c"
-                                       << "a && b && c";
-        QTest::newRow("DBusMenu") << true << "my_host & co"
-                                  << "my__host && co";
-        // Qt turns the first '&' into the mnemonic '_' and leaves the rest alone.
-        QTest::newRow("DBusMenu, two &") << true << "a & b & c"
-                                         << "a && b & c";
+        QTest::newRow("_ and &") << "my_host & co"
+                                 << "my_host && co";
+        QTest::newRow("two &") << "a & b & c"
+                               << "a && b && c";
     }
     void labelsShowAsWritten() {
-        QFETCH(bool, overDBus);
         QFETCH(QString, label);
         QFETCH(QString, text);
-        QtTray tray(overDBus);
+        QtTray tray;
         tray.setContextMenu({device("k", label, true)});
         QCOMPARE(tray.menu().actions().at(0)->text(), text);
         QCOMPARE(tray.menu().actions().at(0)->toolTip(), label);
@@ -82,7 +75,7 @@ private Q_SLOTS:
 
     // Qt renders a tooltip that looks like markup as rich text; a device name is shown as written.
     void markupInATooltipShowsAsWritten() {
-        QtTray tray(false);
+        QtTray tray;
         const QString label = QStringLiteral("<img src=x> <b>big</b> & co [100.64.0.2]");
         tray.setContextMenu({device("k", label, true)});
         const QString tip = tray.menu().actions().at(0)->toolTip();
@@ -93,7 +86,7 @@ private Q_SLOTS:
     }
 
     void handOversChangeTheMenuInPlace() {
-        QtTray tray(false);
+        QtTray tray;
         tray.setContextMenu(devicesMenu(3));
         QMenu* devices = tray.menu().actions().at(2)->menu();
         QVERIFY(devices);
@@ -120,7 +113,7 @@ private Q_SLOTS:
     }
 
     void manyHandOversMakeNoNewActions() {
-        QtTray tray(false);
+        QtTray tray;
         tray.setContextMenu(devicesMenu(5000));
         const qsizetype actions = tray.menu().findChildren<QAction*>().size();
         QString clicked;
@@ -137,7 +130,7 @@ private Q_SLOTS:
     }
 
     void clickRunsTheActionAndHandsOverAChangedMark() {
-        QtTray tray(false);
+        QtTray tray;
         QStringList order;
         auto route = item("route", "checkbox", "子网路由(已禁用)");
         route->checked = false;
@@ -164,7 +157,7 @@ private Q_SLOTS:
     // A menu opened by the platform is a press of the icon, answered before it shows; the
     // pop-up asked for meanwhile does not open it twice.
     void menuOpenedByThePlatformIsAPress() {
-        QtTray tray(false);
+        QtTray tray;
         tray.setContextMenu({item("exit", "normal", "退出")});
         int presses = 0;
         tray.iconPressed = [&] {

@@ -36,7 +36,7 @@ private Q_SLOTS:
         LoadedCore core(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so"));
         ControllerRig rig;
         rig.commands.setServiceReady(true);
-        QtTray tray(false);
+        QtTray tray;
         TrayController controller(rig.deps(core, tray));
         controller.onInit();
         controller.ready();

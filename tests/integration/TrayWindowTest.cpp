@@ -3,6 +3,9 @@
 
 #include "../fakes/ControllerRig.h"
 #include "window/ControllerForeign.h"
+#include "window/SecretFieldAccessible.h"
+
+#include <QAccessible>
 
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -27,6 +30,7 @@ class TrayWindowTest : public QObject {
 
 private Q_SLOTS:
     void init() {
+        SecretFieldAccessible::install();
         rig = std::make_unique<ControllerRig>();
         controller = std::make_unique<TrayController>(rig->deps());
         controller->onInit();
@@ -118,6 +122,62 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(item("okButton"), "activated");
         QVERIFY(!rig->window.visible);
         QCOMPARE(controller->viewKey(), QStringLiteral("about"));
+    }
+
+    // The icon and the label of each button sit in the middle of the button.
+    void buttonContentIsCentred_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("访问官网") << "about"
+                                  << "siteButton";
+        QTest::newRow("确定") << "about"
+                              << "okButton";
+        QTest::newRow("取消") << "exit"
+                              << "cancelButton";
+        QTest::newRow("确认退出") << "exit"
+                                  << "confirmButton";
+    }
+    void buttonContentIsCentred() {
+        QFETCH(QString, key);
+        QFETCH(QString, button);
+        show(key);
+        QQuickItem* b = item(qPrintable(button));
+        QTRY_VERIFY(b->width() > 0);
+        auto* content = b->findChild<QQuickItem*>("buttonContent");
+        const QRectF drawn = content->childrenRect(); // the icon and the label themselves
+        const QPointF centre = content->mapToItem(b, drawn.center());
+        QVERIFY2(qAbs(centre.x() - b->width() / 2) <= 1 && qAbs(centre.y() - b->height() / 2) <= 1,
+                 qPrintable(QStringLiteral("centre %1,%2 in %3x%4")
+                                .arg(centre.x())
+                                .arg(centre.y())
+                                .arg(b->width())
+                                .arg(b->height())));
+    }
+
+    void aboutNamesTheRightsHolder() {
+        show("about");
+        QCOMPARE(item("rightsHolder")->property("text").toString(), QStringLiteral("© Quorix Test Networks"));
+    }
+
+    // A screen reader hears the key field's name and hint, and gets its length, never its text.
+    void keyFieldToAccessibility() {
+        show("authkey");
+        QQuickItem* field = item("keyField");
+        field->forceActiveFocus();
+        for (const QChar c : QStringLiteral("qrx-auth-12345678"))
+            QTest::keyClick(view.get(), c.toLatin1());
+        QCOMPARE(controller->authKey(), QStringLiteral("qrx-auth-12345678"));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("授权密钥"));
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral("请输入有效的子网授权密钥"));
+        QCOMPARE(a->role(), QAccessible::EditableText);
+        QVERIFY(a->state().passwordEdit && a->state().focused);
+        QCOMPARE(a->textInterface()->text(0, -1), SecretFieldAccessible::masked(17));
+        QCOMPARE(a->text(QAccessible::Value), SecretFieldAccessible::masked(17));
+        int start = 0, end = 0;
+        QVERIFY(!a->textInterface()->textAtOffset(3, QAccessible::LineBoundary, &start, &end).contains('q'));
+        QCOMPARE(a->parent(), QAccessible::queryAccessibleInterface(view.get()));
     }
 
     void keyView() {

@@ -64,8 +64,8 @@ QCoro::Task<QByteArray> AppcastUpdater::fetch(QUrl url) {
     tool.setArguments(args);
     co_await qCoro(tool).start(QIODevice::ReadOnly, std::chrono::seconds(5));
     if (tool.state() == QProcess::NotRunning)
-        throw std::runtime_error("the update feed cannot be read: " + m_settings.fetchTool.toStdString() + ": " +
-                                 tool.errorString().toStdString());
+        throw std::runtime_error("the update feed cannot be read: " + m_settings.fetchTool.toStdString() +
+                                 ": " + tool.errorString().toStdString());
     // The tool has its own transfer timeout; this one only guards against a tool that hangs.
     const bool finished = co_await qCoro(tool).waitForFinished(m_settings.timeout + std::chrono::seconds(10));
     if (!finished) {

@@ -37,7 +37,8 @@ QString LinuxElevation::helperVerb(const QStringList& command, const QString& wo
     if (command == QStringList{QStringLiteral("./qrx"), QStringLiteral("install")} &&
         extraEnv == QMap<QString, QString>{{QStringLiteral("debug"), QStringLiteral("no")}})
         return QStringLiteral("install");
-    if (command == QStringList{QStringLiteral("/bin/bash"), QStringLiteral("qrx"), QStringLiteral("restart")} &&
+    if (command ==
+            QStringList{QStringLiteral("/bin/bash"), QStringLiteral("qrx"), QStringLiteral("restart")} &&
         extraEnv.isEmpty())
         return QStringLiteral("restart");
     return {};
@@ -76,8 +77,8 @@ QCoro::Task<CommandResult> LinuxElevation::runAsAdministrator(QStringList comman
     const QString verb = m_helper.path.isEmpty()
                              ? QString()
                              : helperVerb(command, workingDirectory, extraEnv, m_helper.resourcesDir);
-    const QStringList arguments =
-        verb.isEmpty() ? pkexecArguments(command, workingDirectory, extraEnv) : QStringList{m_helper.path, verb};
+    const QStringList arguments = verb.isEmpty() ? pkexecArguments(command, workingDirectory, extraEnv)
+                                                 : QStringList{m_helper.path, verb};
     ProcessSpec spec{QStringLiteral("pkexec"), arguments, {}, {}, true, {}};
     const CommandResult result = co_await m_runner.run(std::move(spec));
     if (result.exitCode != 0)

@@ -2,9 +2,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
 #include <QIcon>
 #include <QMenu>
 #include <QPointer>
@@ -48,9 +45,9 @@ struct QtTray::Binding {
     std::unordered_map<QString, std::unique_ptr<Binding>> submenus;
 };
 
-QtTray::QtTray(bool menuOverDBus)
-    : m_menuOverDBus(menuOverDBus), m_style(std::make_unique<ScrollingMenuStyle>()),
-      m_menu(std::make_unique<QMenu>()), m_root(std::make_unique<Binding>()) {
+QtTray::QtTray()
+    : m_style(std::make_unique<ScrollingMenuStyle>()), m_menu(std::make_unique<QMenu>()),
+      m_root(std::make_unique<Binding>()) {
     m_root->menu = m_menu.get();
     m_menu->setStyle(m_style.get());
     m_menu->setToolTipsVisible(true);
@@ -70,31 +67,9 @@ QtTray::~QtTray() {
     m_icon.setContextMenu(nullptr);
 }
 
-bool QtTray::dbusMenuInUse() {
-#ifdef __APPLE__
-    return false;
-#else
-    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcher))
-        return false;
-    QDBusInterface iface(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
-    return iface.property("IsStatusNotifierHostRegistered").toBool();
-#endif
-}
-
-QString QtTray::actionText(const QString& label, bool menuOverDBus) {
+QString QtTray::actionText(const QString& label) {
     QString text = label;
-    if (!menuOverDBus) {
-        text.replace('&', QStringLiteral("&&")); // QMenu: "&&" shows one '&'
-        return text;
-    }
-    // DBusMenu: '_' marks a mnemonic, so a literal one is doubled. Qt turns only the first '&'
-    // of a label into '_' (as the marker), so only that one is doubled: "&&" goes out as "_&",
-    // which panels show as '&'; any later '&' goes out, and shows, as it is.
-    text.replace('_', QStringLiteral("__"));
-    if (const qsizetype amp = text.indexOf('&'); amp >= 0)
-        text.insert(amp, '&');
+    text.replace('&', QStringLiteral("&&")); // QMenu: "&&" shows one '&'
     return text;
 }
 
@@ -130,7 +105,7 @@ void QtTray::sync(Binding& binding, const TrayMenu& items) {
         }
         m_items.insert(action, item);
         if (!separator) {
-            action->setText(actionText(item->label, m_menuOverDBus));
+            action->setText(actionText(item->label));
             action->setToolTip(plainToolTip(item->toolTip));
             const bool checkable = item->type == QLatin1String("checkbox");
             action->setCheckable(checkable);
@@ -199,8 +174,8 @@ void QtTray::triggered(QAction* action) {
 void QtTray::menuAboutToShow() {
     if (m_poppingUp)
         return;
-    // Opened by the platform (a right click on an XEmbed tray, a StatusNotifierItem host over
-    // DBusMenu): that is a press of the icon, answered before the menu shows.
+    // Opened by the platform (a right click on the icon): that is a press of the icon, answered
+    // before the menu shows.
     m_menuOpening = true;
     if (iconPressed)
         iconPressed();

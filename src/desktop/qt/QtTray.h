@@ -11,17 +11,15 @@ class QAction;
 class QMenu;
 class QStyle;
 
-// QSystemTrayIcon with one QMenu for the life of the process. Each hand-over of the menu model
-// changes that menu in place: actions are kept by the item's identity (its key; the n-th
-// separator of its menu), only what changed is set, actions of vanished items are deleted.
-// (Qt's DBusMenu export, the StatusNotifierItem path, neither announces a replaced menu nor
-// reuses the 16-bit ids of deleted items.)
+// QSystemTrayIcon with one QMenu for the life of the process: the macOS menu bar and, on Linux,
+// the XEmbed icon of an X11 tray (LinuxTray speaks StatusNotifierItem itself). Each hand-over of
+// the menu model changes that menu in place: actions are kept by the item's identity (its key;
+// the n-th separator of its menu), only what changed is set, actions of vanished items are
+// deleted.
 class QtTray : public QObject, public Tray {
     Q_OBJECT
 public:
-    // menuOverDBus: Qt exports the menu over DBusMenu (StatusNotifierItem), where '_' is a
-    // mnemonic marker too; see dbusMenuInUse().
-    explicit QtTray(bool menuOverDBus = dbusMenuInUse());
+    QtTray();
     ~QtTray() override;
 
     void setIcon(const QString& assetPath) override;
@@ -30,11 +28,8 @@ public:
     void popUpContextMenu() override;
     void remove() override;
 
-    // Whether Qt will use a StatusNotifierItem: a watcher with a registered host is on the
-    // session bus (Qt decides the same way when the icon is made).
-    static bool dbusMenuInUse();
     // The text an action gets so that the label shows exactly as written.
-    static QString actionText(const QString& label, bool menuOverDBus);
+    static QString actionText(const QString& label);
 
     QMenu& menu() { return *m_menu; }
     QSystemTrayIcon& icon() { return m_icon; }
@@ -45,7 +40,6 @@ private:
     void triggered(QAction* action);
     void menuAboutToShow();
 
-    bool m_menuOverDBus;
     QSystemTrayIcon m_icon;
     std::unique_ptr<QStyle> m_style;
     std::unique_ptr<QMenu> m_menu;

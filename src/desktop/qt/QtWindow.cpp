@@ -38,10 +38,15 @@ QWindow* QtWindow::window() {
 void QtWindow::applyFlags() {
     if (!m_window)
         return;
-    // A tool window has no task-bar entry; the window is never shown before a view asks.
+    // A tool window has no task-bar entry; the window is never shown before a view asks. On
+    // macOS a tool window is a panel that hides whenever another application is active (the key
+    // view would vanish while the user copies a key from a browser): an ordinary window there,
+    // which the bundle's LSUIElement keeps out of the Dock.
     Qt::WindowFlags flags = Qt::Window;
+#ifndef __APPLE__
     if (m_skipTaskbar)
         flags = Qt::Tool;
+#endif
     if (m_alwaysOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

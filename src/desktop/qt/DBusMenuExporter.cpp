@@ -1,0 +1,235 @@
+#include "DBusMenuExporter.h"
+
+#include "TrayDBusTypes.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+const QString dbusMenu = QString::fromLatin1(DBusMenuExporter::interfaceName);
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+const char* const introspection = R"xml(  <interface name="com.canonical.dbusmenu">
+    <property name="Version" type="u" access="read"/>
+    <property name="TextDirection" type="s" access="read"/>
+    <property name="Status" type="s" access="read"/>
+    <property name="IconThemePath" type="as" access="read"/>
+    <method name="GetLayout">
+      <arg type="i" name="parentId" direction="in"/>
+      <arg type="i" name="recursionDepth" direction="in"/>
+      <arg type="as" name="propertyNames" direction="in"/>
+      <arg type="u" name="revision" direction="out"/>
+      <arg type="(ia{sv}av)" name="layout" direction="out"/>
+    </method>
+    <method name="GetGroupProperties">
+      <arg type="ai" name="ids" direction="in"/>
+      <arg type="as" name="propertyNames" direction="in"/>
+      <arg type="a(ia{sv})" name="properties" direction="out"/>
+    </method>
+    <method name="GetProperty">
+      <arg type="i" name="id" direction="in"/>
+      <arg type="s" name="name" direction="in"/>
+      <arg type="v" name="value" direction="out"/>
+    </method>
+    <method name="Event">
+      <arg type="i" name="id" direction="in"/>
+      <arg type="s" name="eventId" direction="in"/>
+      <arg type="v" name="data" direction="in"/>
+      <arg type="u" name="timestamp" direction="in"/>
+    </method>
+    <method name="EventGroup">
+      <arg type="a(isvu)" name="events" direction="in"/>
+      <arg type="ai" name="idErrors" direction="out"/>
+    </method>
+    <method name="AboutToShow">
+      <arg type="i" name="id" direction="in"/>
+      <arg type="b" name="needUpdate" direction="out"/>
+    </method>
+    <method name="AboutToShowGroup">
+      <arg type="ai" name="ids" direction="in"/>
+      <arg type="ai" name="updatesNeeded" direction="out"/>
+      <arg type="ai" name="idErrors" direction="out"/>
+    </method>
+    <signal name="ItemsPropertiesUpdated">
+      <arg type="a(ia{sv})" name="updatedProps" direction="out"/>
+      <arg type="a(ias)" name="removedProps" direction="out"/>
+    </signal>
+    <signal name="LayoutUpdated">
+      <arg type="u" name="revision" direction="out"/>
+      <arg type="i" name="parent" direction="out"/>
+    </signal>
+    <signal name="ItemActivationRequested">
+      <arg type="i" name="id" direction="out"/>
+      <arg type="u" name="timestamp" direction="out"/>
+    </signal>
+  </interface>
+)xml";
+
+template <typename T> T argument(const QVariant& value) {
+    if (value.canConvert<QDBusArgument>())
+        return qdbus_cast<T>(value.value<QDBusArgument>());
+    return value.value<T>();
+}
+
+} // namespace
+
+DBusMenuExporter::DBusMenuExporter(QDBusConnection bus, QString path)
+    : m_bus(std::move(bus)), m_path(std::move(path)) {
+    registerTrayDBusTypes();
+}
+
+QString DBusMenuExporter::introspect(const QString&) const {
+    return QString::fromLatin1(introspection);
+}
+
+void DBusMenuExporter::setMenu(const TrayMenu& menu) {
+    m_menu = menu;
+    const DBusMenuModel::Changes changes = m_model.setMenu(menu);
+    if (!changes.any())
+        return;
+    m_changedSinceRead = true;
+    if (changes.layoutParent >= 0) {
+        QDBusMessage signal = QDBusMessage::createSignal(m_path, dbusMenu, QStringLiteral("LayoutUpdated"));
+        signal << m_model.revision() << changes.layoutParent;
+        m_bus.send(signal);
+    }
+    if (!changes.updated.isEmpty() || !changes.removed.isEmpty()) {
+        QList<DBusMenuItemProperties> updated;
+        for (const auto& [id, properties] : changes.updated)
+            updated << DBusMenuItemProperties{id, properties};
+        QList<DBusMenuItemKeys> removed;
+        for (const auto& [id, names] : changes.removed)
+            removed << DBusMenuItemKeys{id, names};
+        QDBusMessage signal =
+            QDBusMessage::createSignal(m_path, dbusMenu, QStringLiteral("ItemsPropertiesUpdated"));
+        signal << QVariant::fromValue(updated) << QVariant::fromValue(removed);
+        m_bus.send(signal);
+    }
+}
+
+bool DBusMenuExporter::showing(int id) {
+    if (!m_model.node(id))
+        return false;
+    // The menu opened by the host: a press of the icon, answered before the host reads it.
+    if (id == 0 && aboutToShow)
+        aboutToShow();
+    return true;
+}
+
+void DBusMenuExporter::click(int id) {
+    const DBusMenuModel::Node* node = m_model.node(id);
+    if (!node || !node->item || node->item->disabled)
+        return;
+    // Run after the reply: an entry's action may open a dialog or rebuild the menu.
+    const TrayMenuItemPtr item = node->item;
+    QPointer<DBusMenuExporter> self(this);
+    QTimer::singleShot(0, this, [self, item] {
+        if (!self || !item->clickAction)
+            return;
+        const std::optional<bool> before = item->checked;
+        item->clickAction(*item);
+        if (self && item->checked != before)
+            self->setMenu(self->m_menu); // the model changed the mark: hand it over again
+    });
+}
+
+bool DBusMenuExporter::properties(const QDBusMessage& message, const QDBusConnection& connection) {
+    const QVariantMap all{{QStringLiteral("Version"), 3u},
+                          {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
+                          {QStringLiteral("Status"), QStringLiteral("normal")},
+                          {QStringLiteral("IconThemePath"), QStringList()}};
+    const QList<QVariant> args = message.arguments();
+    if (args.value(0).toString() != dbusMenu)
+        return false;
+    if (message.member() == QLatin1String("GetAll"))
+        return connection.send(message.createReply(all));
+    if (message.member() == QLatin1String("Get") && all.contains(args.value(1).toString()))
+        return connection.send(
+            message.createReply(QVariant::fromValue(QDBusVariant(all.value(args.value(1).toString())))));
+    return false;
+}
+
+bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (message.interface() == propertiesInterface)
+        return properties(message, connection);
+    if (!message.interface().isEmpty() && message.interface() != dbusMenu)
+        return false;
+    const QString member = message.member();
+    const QList<QVariant> args = message.arguments();
+
+    if (member == QLatin1String("GetLayout") && message.signature() == QLatin1String("iias")) {
+        const int parent = args[0].toInt();
+        if (!m_model.node(parent)) {
+            connection.send(
+                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no item %1").arg(parent)));
+            return true;
+        }
+        const QStringList names = args[2].toStringList();
+        QDBusMessage reply = message.createReply();
+        reply << m_model.revision()
+              << QVariant::fromValue(DBusMenuLayoutItem{&m_model, parent, args[1].toInt(), &names});
+        m_changedSinceRead = false;
+        return connection.send(reply);
+    }
+    if (member == QLatin1String("GetGroupProperties") && message.signature() == QLatin1String("aias")) {
+        const QList<int> ids = argument<QList<int>>(args[0]);
+        const QStringList names = args[1].toStringList();
+        QList<DBusMenuItemProperties> out;
+        for (int id : ids)
+            if (const DBusMenuModel::Node* node = m_model.node(id))
+                out << DBusMenuItemProperties{id, DBusMenuModel::filtered(node->properties, names)};
+        return connection.send(message.createReply(QVariant::fromValue(out)));
+    }
+    if (member == QLatin1String("GetProperty") && message.signature() == QLatin1String("is")) {
+        const DBusMenuModel::Node* node = m_model.node(args[0].toInt());
+        const QString name = args[1].toString();
+        if (!node || !node->properties.contains(name)) {
+            connection.send(
+                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such property")));
+            return true;
+        }
+        return connection.send(
+            message.createReply(QVariant::fromValue(QDBusVariant(node->properties.value(name)))));
+    }
+    if (member == QLatin1String("Event") && message.signature() == QLatin1String("isvu")) {
+        const int id = args[0].toInt();
+        const QString event = args[1].toString();
+        connection.send(message.createReply());
+        if (event == QLatin1String("clicked"))
+            click(id);
+        return true;
+    }
+    if (member == QLatin1String("EventGroup") && message.signature() == QLatin1String("a(isvu)")) {
+        const QList<DBusMenuEvent> events = argument<QList<DBusMenuEvent>>(args[0]);
+        QList<int> errors;
+        for (const DBusMenuEvent& e : events)
+            if (!m_model.node(e.id))
+                errors << e.id;
+        connection.send(message.createReply(QVariant::fromValue(errors)));
+        for (const DBusMenuEvent& e : events)
+            if (e.eventId == QLatin1String("clicked"))
+                click(e.id);
+        return true;
+    }
+    if (member == QLatin1String("AboutToShow") && message.signature() == QLatin1String("i")) {
+        const bool known = showing(args[0].toInt());
+        return connection.send(message.createReply(known && m_changedSinceRead));
+    }
+    if (member == QLatin1String("AboutToShowGroup") && message.signature() == QLatin1String("ai")) {
+        QList<int> updates, errors;
+        for (int id : argument<QList<int>>(args[0])) {
+            if (!showing(id))
+                errors << id;
+        }
+        if (m_changedSinceRead)
+            updates << 0;
+        QDBusMessage reply = message.createReply();
+        reply << QVariant::fromValue(updates) << QVariant::fromValue(errors);
+        return connection.send(reply);
+    }
+    return false;
+}

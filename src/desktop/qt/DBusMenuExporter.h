@@ -1,0 +1,39 @@
+#pragma once
+// The tray menu on the session bus as com.canonical.dbusmenu (version 3), at one object path.
+// Each hand-over of the menu model announces what changed: LayoutUpdated for the smallest item
+// whose structure changed, ItemsPropertiesUpdated for labels, marks and enabled states alone.
+
+#include "DBusMenuModel.h"
+
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
+#include <functional>
+
+class DBusMenuExporter : public QDBusVirtualObject {
+    Q_OBJECT
+public:
+    static constexpr const char* interfaceName = "com.canonical.dbusmenu";
+
+    explicit DBusMenuExporter(QDBusConnection bus, QString path);
+
+    void setMenu(const TrayMenu& menu);
+    const DBusMenuModel& model() const { return m_model; }
+
+    // The host is about to show the menu (the root): run before the answer, which says whether
+    // the host must read the menu again.
+    std::function<void()> aboutToShow;
+
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+private:
+    void click(int id);
+    bool showing(int id);
+    bool properties(const QDBusMessage& message, const QDBusConnection& connection);
+
+    QDBusConnection m_bus;
+    QString m_path;
+    DBusMenuModel m_model;
+    TrayMenu m_menu;
+    bool m_changedSinceRead = true; // the host has not read the menu as it is now
+};

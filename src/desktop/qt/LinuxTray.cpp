@@ -1,0 +1,140 @@
+#include "LinuxTray.h"
+
+#include "DBusMenuExporter.h"
+#include "QtTray.h"
+#include "StatusNotifierItem.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLinuxTray, "quorix.tray.linux")
+
+namespace {
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+} // namespace
+
+LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
+    : m_bus(std::move(bus)), m_xembedAllowed(xembedAllowed),
+      m_service(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())),
+      m_item(std::make_unique<StatusNotifierItem>(m_bus)),
+      m_menu(std::make_unique<DBusMenuExporter>(m_bus, QString::fromLatin1(StatusNotifierItem::menuPath))) {
+    m_item->activated = [this] { pressed(); };
+    m_menu->aboutToShow = [this] { pressed(); };
+    if (!m_bus.isConnected())
+        return;
+    m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::path), m_item.get());
+    m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::menuPath), m_menu.get());
+    m_watcher = std::make_unique<QDBusServiceWatcher>(watcherService, m_bus,
+                                                      QDBusServiceWatcher::WatchForRegistration);
+    connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, &LinuxTray::choose);
+    m_bus.connect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"),
+                  this, SLOT(choose()));
+}
+
+LinuxTray::~LinuxTray() {
+    if (m_bus.isConnected()) {
+        m_bus.unregisterObject(QString::fromLatin1(StatusNotifierItem::path));
+        m_bus.unregisterObject(QString::fromLatin1(StatusNotifierItem::menuPath));
+    }
+}
+
+bool LinuxTray::hostRegistered() {
+    if (!m_bus.isConnected() || !m_bus.interface()->isServiceRegistered(watcherService))
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage reply = m_bus.call(get, QDBus::Block, 2000);
+    return reply.type() == QDBusMessage::ReplyMessage &&
+           reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+}
+
+void LinuxTray::registerItem() {
+    if (!m_bus.interface()->isServiceRegistered(m_service))
+        m_bus.registerService(m_service);
+    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
+                                                       QStringLiteral("RegisterStatusNotifierItem"));
+    call << m_service;
+    m_bus.asyncCall(call);
+}
+
+void LinuxTray::choose() {
+    if (m_removed || !m_started)
+        return;
+    if (hostRegistered()) {
+        if (m_shown == Shown::XEmbed) {
+            m_xembed->remove();
+            qCDebug(lcLinuxTray, "a StatusNotifierItem host appeared: it takes over from the XEmbed icon");
+        }
+        if (m_shown != Shown::StatusNotifierItem)
+            qCDebug(lcLinuxTray, "the icon is a StatusNotifierItem (%s)", qUtf8Printable(m_service));
+        m_shown = Shown::StatusNotifierItem;
+        registerItem(); // again after a watcher restarts
+        return;
+    }
+    if (m_shown != Shown::Nothing)
+        return; // a watcher that is going away or coming back: the item registers when it is back
+    if (m_xembedAllowed) {
+        qCDebug(lcLinuxTray, "no StatusNotifierItem host: the icon goes into the X11 tray");
+        m_xembed = std::make_unique<QtTray>();
+        m_xembed->iconPressed = [this] { pressed(); };
+        m_xembed->setToolTip(m_toolTip);
+        m_xembed->setContextMenu(m_current);
+        m_xembed->setIcon(m_icon);
+        m_shown = Shown::XEmbed;
+    } else if (!m_said) {
+        m_said = true;
+        qCDebug(lcLinuxTray, "waiting for a StatusNotifierItem host (a panel or bar with a tray)");
+    }
+}
+
+void LinuxTray::pressed() {
+    if (iconPressed)
+        iconPressed();
+}
+
+void LinuxTray::setIcon(const QString& assetPath) {
+    m_icon = assetPath;
+    m_item->setIcon(assetPath);
+    if (m_shown == Shown::XEmbed)
+        m_xembed->setIcon(assetPath);
+    if (!m_started) {
+        m_started = true;
+        choose();
+    }
+}
+
+void LinuxTray::setToolTip(const QString& text) {
+    m_toolTip = text;
+    m_item->setToolTip(text);
+    if (m_shown == Shown::XEmbed)
+        m_xembed->setToolTip(text);
+}
+
+void LinuxTray::setContextMenu(const TrayMenu& menu) {
+    m_current = menu;
+    m_menu->setMenu(menu);
+    if (m_shown == Shown::XEmbed)
+        m_xembed->setContextMenu(menu);
+}
+
+void LinuxTray::popUpContextMenu() {
+    // A StatusNotifierItem host shows the menu itself; nothing of ours opens (on Wayland a menu
+    // without a parent window would be a toplevel window of its own).
+    if (m_shown == Shown::XEmbed)
+        m_xembed->popUpContextMenu();
+}
+
+void LinuxTray::remove() {
+    m_removed = true;
+    if (m_shown == Shown::XEmbed)
+        m_xembed->remove();
+    if (m_bus.isConnected())
+        m_bus.unregisterService(m_service); // the watcher drops an item whose name goes
+    m_shown = Shown::Nothing;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The tray on Linux: our own StatusNotifierItem with its DBusMenu wherever a StatusNotifierItem
+// host runs (every Wayland bar, KDE, Xfce, most panels), else Qt's XEmbed icon on an X11 tray.
+// Whatever starts first: a host that appears later (a panel that starts after the client at
+// login, a bar started after it on Wayland) takes over, and a watcher that restarts gets the
+// item again. Start-up never waits for a tray: the icon comes when one does.
+
+#include "desktop/Tray.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <memory>
+
+class DBusMenuExporter;
+class QDBusServiceWatcher;
+class QtTray;
+class StatusNotifierItem;
+
+class LinuxTray : public QObject, public Tray {
+    Q_OBJECT
+public:
+    enum class Shown { Nothing, StatusNotifierItem, XEmbed };
+
+    // xembedAllowed: the platform has XEmbed trays (X11); false on Wayland.
+    explicit LinuxTray(QDBusConnection bus, bool xembedAllowed);
+    ~LinuxTray() override;
+
+    void setIcon(const QString& assetPath) override;
+    void setToolTip(const QString& text) override;
+    void setContextMenu(const TrayMenu& menu) override;
+    void popUpContextMenu() override;
+    void remove() override;
+
+    Shown shown() const { return m_shown; }
+    // The well-known name the item is registered under.
+    QString serviceName() const { return m_service; }
+
+private Q_SLOTS:
+    void choose();
+
+private:
+    bool hostRegistered();
+    void registerItem();
+    void pressed();
+
+    QDBusConnection m_bus;
+    bool m_xembedAllowed;
+    QString m_service;
+    std::unique_ptr<StatusNotifierItem> m_item;
+    std::unique_ptr<DBusMenuExporter> m_menu;
+    std::unique_ptr<QtTray> m_xembed;
+    std::unique_ptr<QDBusServiceWatcher> m_watcher;
+    Shown m_shown = Shown::Nothing;
+    bool m_started = false; // an icon was asked for: start-up has shown the first one
+    bool m_removed = false;
+    bool m_said = false; // the wait for a tray has been logged
+    QString m_icon;
+    QString m_toolTip;
+    TrayMenu m_current;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The tray icon as org.kde.StatusNotifierItem on the session bus: the icon in every size we ship
+// (sharp at scale 2), the tooltip, and the menu at /MenuBar, which the host opens itself
+// (ItemIsMenu). What registers it with a watcher, and when, is LinuxTray's.
+
+#include "TrayDBusTypes.h"
+
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
+#include <QHash>
+#include <functional>
+
+class StatusNotifierItem : public QDBusVirtualObject {
+    Q_OBJECT
+public:
+    static constexpr const char* interfaceName = "org.kde.StatusNotifierItem";
+    static constexpr const char* path = "/StatusNotifierItem";
+    static constexpr const char* menuPath = "/MenuBar";
+
+    explicit StatusNotifierItem(QDBusConnection bus);
+
+    // An image asset path such as "images/tray_icon_red.png"; its @2x form is offered beside it.
+    void setIcon(const QString& assetPath);
+    void setToolTip(const QString& text);
+
+    // The pixmaps of an asset at 1× and 2×, as the item sends them.
+    static QList<SniPixmap> pixmaps(const QString& assetPath);
+
+    // A click on the icon (Activate, SecondaryActivate) or a request for its menu (ContextMenu).
+    std::function<void()> activated;
+
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+private:
+    QVariantMap properties() const;
+    void signal(const char* name, const QVariantList& args = {});
+
+    QDBusConnection m_bus;
+    QString m_icon;
+    QList<SniPixmap> m_pixmaps;
+    QString m_toolTip = QStringLiteral("Quorix");
+};

@@ -1,0 +1,142 @@
+#include "SecretFieldAccessible.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+QAccessibleInterface* secretFieldFactory(const QString&, QObject* object) {
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item && item->property("secret").toBool())
+        return new SecretFieldAccessible(item);
+    return nullptr;
+}
+
+// An item that shows itself to accessibility carries the Accessible attached object (a child
+// QObject); the others are skipped in the accessible tree.
+bool isAccessible(const QQuickItem* item) {
+    for (const QObject* child : item->children())
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+SecretFieldAccessible::SecretFieldAccessible(QQuickItem* item) : QAccessibleObject(item) {}
+
+void SecretFieldAccessible::install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(secretFieldFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QString SecretFieldAccessible::masked(int length) {
+    return QString(qMax(length, 0), QChar(0x2022)); // •
+}
+
+QQuickItem* SecretFieldAccessible::item() const {
+    return static_cast<QQuickItem*>(object());
+}
+
+QWindow* SecretFieldAccessible::window() const {
+    return item() ? item()->window() : nullptr;
+}
+
+QAccessibleInterface* SecretFieldAccessible::parent() const {
+    if (!item())
+        return nullptr;
+    QQuickWindow* window = item()->window();
+    QQuickItem* content = window ? window->contentItem() : nullptr;
+    for (QQuickItem* up = item()->parentItem(); up; up = up->parentItem()) {
+        if (up == content)
+            return QAccessible::queryAccessibleInterface(window);
+        if (isAccessible(up))
+            return QAccessible::queryAccessibleInterface(up);
+    }
+    return nullptr;
+}
+
+QString SecretFieldAccessible::text(QAccessible::Text type) const {
+    if (!item())
+        return QString();
+    switch (type) {
+    case QAccessible::Name:
+        return item()->property("spokenName").toString();
+    case QAccessible::Description:
+        return item()->property("placeholderText").toString();
+    case QAccessible::Value:
+        return masked(characterCount());
+    default:
+        return QString();
+    }
+}
+
+QRect SecretFieldAccessible::rect() const {
+    if (!item() || !item()->window() || !item()->isVisible())
+        return QRect();
+    return QRect(item()->mapToGlobal(QPointF(0, 0)).toPoint(), item()->size().toSize());
+}
+
+QAccessible::State SecretFieldAccessible::state() const {
+    QAccessible::State state;
+    if (!item())
+        return state;
+    state.passwordEdit = true;
+    state.editable = true;
+    state.focusable = true;
+    state.focused = item()->hasActiveFocus();
+    state.disabled = !item()->isEnabled();
+    state.invisible = !item()->isVisible() || !item()->window() || !item()->window()->isVisible();
+    state.readOnly = item()->property("readOnly").toBool();
+    return state;
+}
+
+void* SecretFieldAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+}
+
+void SecretFieldAccessible::selection(int, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = 0;
+}
+
+int SecretFieldAccessible::cursorPosition() const {
+    return item() ? item()->property("cursorPosition").toInt() : 0;
+}
+
+void SecretFieldAccessible::setCursorPosition(int position) {
+    if (item())
+        item()->setProperty("cursorPosition", position);
+}
+
+QString SecretFieldAccessible::text(int startOffset, int endOffset) const {
+    const int length = characterCount();
+    startOffset = qBound(0, startOffset, length);
+    endOffset = endOffset < 0 ? length : qBound(startOffset, endOffset, length);
+    return masked(endOffset - startOffset);
+}
+
+int SecretFieldAccessible::characterCount() const {
+    return item() ? item()->property("length").toInt() : 0;
+}
+
+QString SecretFieldAccessible::attributes(int, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return QString();
+}
+
+QStringList SecretFieldAccessible::actionNames() const {
+    return {setFocusAction()};
+}
+
+void SecretFieldAccessible::doAction(const QString& actionName) {
+    if (actionName == setFocusAction() && item())
+        item()->forceActiveFocus();
+}

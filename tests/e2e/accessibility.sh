@@ -1,0 +1,81 @@
+# The window as a screen reader gets it, over AT-SPI: every button heard once by its name, the
+# about view with the rights holder, the key field named and never handing out the key, and the
+# views' buttons pressed by name.
+source "$(dirname "$0")/harness.sh"
+
+start_daemon
+start_desktop
+start_accessibility
+start_client QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+await_icon "no tray icon"
+wait_for 20 icon_is red || fail "the icon did not turn red before a login"
+
+tree() { $ATSPI tree Quorix >"$OUT/$1.txt" || fail "no accessibility tree ($1)"; }
+# Exactly one element with this role and name.
+heard_once() { # file role name
+    local n
+    n=$(grep -cFx -- "|$2|$3|" <(cut -d'|' -f2- "$OUT/$1.txt" | sed 's/|[^|]*$/|/' | sed 's/^/|/')) || true
+    [ "$n" = 1 ] || fail "$1: '$3' ($2) is heard $n times: $(cat "$OUT/$1.txt")"
+}
+named_anywhere() { cut -d'|' -f3 "$OUT/$1.txt" | grep -cFx -- "$2" || true; }
+window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
+
+# 登录网络 → 密钥登录: the key typed, the field read over AT-SPI, 登录 pressed by name.
+open_menu
+xdotool key --delay 150 Down Right Down Return
+wait_for 15 window_shown || fail "密钥登录 showed no window"
+sleep 1
+WIN=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
+xdotool mousemove --window "$WIN" 300 226 click 1
+xdotool type --delay 40 "qrx-auth-a11y12345"
+tree key
+grep -qFx "2|password text|授权密钥|请输入有效的子网授权密钥" "$OUT/key.txt" || fail "the key field is not named: $(grep 'password' "$OUT/key.txt")"
+/usr/bin/python3 - "$OUT/key_text.txt" <<'PY' || fail "the key field's text cannot be read"
+import sys, pyatspi
+for app in pyatspi.Registry.getDesktop(0):
+    if app and app.name == "Quorix":
+        stack = [app]
+        while stack:
+            a = stack.pop()
+            if a.getRoleName() == "password text":
+                open(sys.argv[1], "w").write(a.queryText().getText(0, -1))
+                sys.exit(0)
+            stack.extend(c for c in (a.getChildAtIndex(i) for i in range(a.childCount)) if c)
+sys.exit(1)
+PY
+[ "$(cat "$OUT/key_text.txt")" = "$(printf '•%.0s' $(seq 18))" ] || fail "the key field hands out '$(cat "$OUT/key_text.txt")'"
+$ATSPI press Quorix 登录 || fail "登录 cannot be pressed over AT-SPI"
+wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "the key login did not close the window"
+wait_for 10 grep -q '您已经成功加入新的网络!' "$OUT/notifications.jsonl" || fail "no notification of the joined network"
+! grep -rqI 'qrx-auth-a11y12345' "$OUT" || fail "the key appears in the output"
+# Joined: the next press shows the device connected.
+open_menu
+xdotool key Escape
+wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
+
+open_menu
+xdotool key --delay 150 Up Up Return # 关于, above 退出
+wait_for 15 window_shown || fail "关于 showed no window"
+sleep 1
+tree about
+screenshot about_view
+for button in 访问官网 确定; do
+    heard_once about "push button" "$button"
+    [ "$(named_anywhere about "$button")" = 1 ] || fail "'$button' is heard beside its button"
+done
+heard_once about label "© Quorix"
+$ATSPI press Quorix 确定 || fail "确定 cannot be pressed over AT-SPI"
+wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "确定 did not close the window"
+
+# 退出网络: the confirmation's two buttons; 取消 pressed by name.
+open_menu
+xdotool key --delay 150 Down Down Down Return # 设备在线, the address, 退出网络
+wait_for 15 window_shown || fail "退出网络 showed no window"
+sleep 1
+tree confirm
+heard_once confirm "push button" 取消
+heard_once confirm "push button" 确认退出
+$ATSPI press Quorix 取消 || fail "取消 cannot be pressed over AT-SPI"
+wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "取消 did not close the window"
+
+echo "PASS: buttons heard once and pressed by name, the rights holder shown, the key field named and masked"
