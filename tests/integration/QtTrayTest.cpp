@@ -2,6 +2,7 @@
 // the menu is real, the icon is not shown).
 
 #include "desktop/qt/QtTray.h"
+#include "../fakes/MenuItems.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,13 +13,7 @@
 namespace {
 
 TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool disabled = false) {
-    auto i = std::make_shared<TrayMenuItem>();
-    i->id = TrayMenuItem::nextId();
-    i->key = key;
-    i->type = type;
-    i->label = label;
-    i->disabled = disabled;
-    return i;
+    return menuItem(key, type, label, disabled);
 }
 
 TrayMenuItemPtr separator() {
@@ -71,6 +66,15 @@ private Q_SLOTS:
         tray.setContextMenu({device("k", label, true)});
         QCOMPARE(tray.menu().actions().at(0)->text(), text);
         QCOMPARE(tray.menu().actions().at(0)->toolTip(), label);
+    }
+
+    // Both sizes of each icon, for a sharp icon at scale 2.
+    void iconOffersBothSizes() {
+        QtTray tray;
+        tray.setIcon("images/tray_icon_red.png");
+        const QList<QSize> sizes = tray.icon().icon().availableSizes();
+        QVERIFY2(sizes.contains(QSize(22, 22)) && sizes.contains(QSize(44, 44)),
+                 qPrintable(QDebug::toString(sizes)));
     }
 
     // Qt renders a tooltip that looks like markup as rich text; a device name is shown as written.

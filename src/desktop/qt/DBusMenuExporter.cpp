@@ -137,25 +137,14 @@ void DBusMenuExporter::click(int id) {
     });
 }
 
-bool DBusMenuExporter::properties(const QDBusMessage& message, const QDBusConnection& connection) {
-    const QVariantMap all{{QStringLiteral("Version"), 3u},
-                          {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
-                          {QStringLiteral("Status"), QStringLiteral("normal")},
-                          {QStringLiteral("IconThemePath"), QStringList()}};
-    const QList<QVariant> args = message.arguments();
-    if (args.value(0).toString() != dbusMenu)
-        return false;
-    if (message.member() == QLatin1String("GetAll"))
-        return connection.send(message.createReply(all));
-    if (message.member() == QLatin1String("Get") && all.contains(args.value(1).toString()))
-        return connection.send(
-            message.createReply(QVariant::fromValue(QDBusVariant(all.value(args.value(1).toString())))));
-    return false;
-}
-
 bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (message.interface() == propertiesInterface)
-        return properties(message, connection);
+    if (message.interface() == propertiesInterface) {
+        static const QVariantMap all{{QStringLiteral("Version"), 3u},
+                                     {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
+                                     {QStringLiteral("Status"), QStringLiteral("normal")},
+                                     {QStringLiteral("IconThemePath"), QStringList()}};
+        return answerProperties(message, connection, dbusMenu, all);
+    }
     if (!message.interface().isEmpty() && message.interface() != dbusMenu)
         return false;
     const QString member = message.member();

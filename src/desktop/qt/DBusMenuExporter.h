@@ -29,7 +29,6 @@ public:
 private:
     void click(int id);
     bool showing(int id);
-    bool properties(const QDBusMessage& message, const QDBusConnection& connection);
 
     QDBusConnection m_bus;
     QString m_path;

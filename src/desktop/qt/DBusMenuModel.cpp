@@ -32,20 +32,59 @@ QVariantMap DBusMenuModel::propertiesOf(const TrayMenuItem& item) {
     return p;
 }
 
-void DBusMenuModel::add(const TrayMenu& menu, int parent, QHash<int, Node>& into) {
+// Walks one level of the new menu: unchanged items cost a comparison of what their properties
+// were made from; new and changed ones get their properties (and the changes to announce).
+void DBusMenuModel::visit(const TrayMenu& menu, int parent, Changes& changes, QList<int>& restructured) {
     QList<int> children;
     children.reserve(qsizetype(menu.size()));
     for (const TrayMenuItemPtr& item : menu) {
-        Node node;
-        node.parent = parent;
-        node.properties = propertiesOf(*item);
-        node.item = item;
         children << item->id;
-        into.insert(item->id, std::move(node)); // may move every node: no reference is held
-        if (item->submenu)
-            add(*item->submenu, item->id, into);
+        auto it = m_nodes.find(item->id);
+        const bool isNew = it == m_nodes.end();
+        if (isNew)
+            it = m_nodes.insert(item->id, Node());
+        Node& node = *it;
+        const bool submenu = item->submenu.has_value();
+        if (!isNew && node.parent != parent && node.parent >= 0)
+            restructured << node.parent; // moved out of another menu
+        node.parent = parent;
+        node.item = item;
+        node.seen = m_handOver;
+        if (isNew || node.label != item->label || node.type != item->type ||
+            node.disabled != item->disabled || node.checked != item->checked || node.submenu != submenu) {
+            QVariantMap properties = propertiesOf(*item);
+            if (!isNew) {
+                QVariantMap updated;
+                for (auto p = properties.constBegin(); p != properties.constEnd(); ++p)
+                    if (node.properties.value(p.key()) != p.value())
+                        updated.insert(p.key(), p.value());
+                QStringList removed;
+                for (auto p = node.properties.constBegin(); p != node.properties.constEnd(); ++p)
+                    if (!properties.contains(p.key()))
+                        removed << p.key();
+                if (!updated.isEmpty())
+                    changes.updated << qMakePair(item->id, updated);
+                if (!removed.isEmpty())
+                    changes.removed << qMakePair(item->id, removed);
+            }
+            node.properties = std::move(properties);
+            node.label = item->label;
+            node.type = item->type;
+            node.disabled = item->disabled;
+            node.checked = item->checked;
+            node.submenu = submenu;
+        }
+        // (node is not used past this point: visiting the submenu may move every node)
+        if (submenu)
+            visit(*item->submenu, item->id, changes, restructured);
+        else if (!m_nodes[item->id].children.isEmpty())
+            m_nodes[item->id].children.clear();
     }
-    into[parent].children = std::move(children);
+    Node& self = m_nodes[parent];
+    if (self.children != children) {
+        restructured << parent;
+        self.children = std::move(children);
+    }
 }
 
 const DBusMenuModel::Node* DBusMenuModel::node(int id) const {
@@ -74,38 +113,21 @@ int DBusMenuModel::commonAncestor(int a, int b) const {
 }
 
 DBusMenuModel::Changes DBusMenuModel::setMenu(const TrayMenu& menu) {
-    QHash<int, Node> next;
-    next.reserve(m_nodes.size());
-    next.insert(0, m_nodes.value(0));
-    next[0].children.clear();
-    add(menu, 0, next);
-
+    ++m_handOver;
+    m_nodes[0].seen = m_handOver;
     Changes changes;
     QList<int> restructured;
-    for (auto it = next.constBegin(); it != next.constEnd(); ++it) {
-        auto was = m_nodes.constFind(it.key());
-        if (was == m_nodes.constEnd())
-            continue; // new: the children of its parent changed
-        if (was->children != it->children)
-            restructured << it.key();
-        if (was->properties == it->properties)
-            continue;
-        QVariantMap updated;
-        for (auto p = it->properties.constBegin(); p != it->properties.constEnd(); ++p)
-            if (was->properties.value(p.key()) != p.value())
-                updated.insert(p.key(), p.value());
-        QStringList removed;
-        for (auto p = was->properties.constBegin(); p != was->properties.constEnd(); ++p)
-            if (!it->properties.contains(p.key()))
-                removed << p.key();
-        if (!updated.isEmpty())
-            changes.updated << qMakePair(it.key(), updated);
-        if (!removed.isEmpty())
-            changes.removed << qMakePair(it.key(), removed);
+    visit(menu, 0, changes, restructured);
+    // Items no longer in the menu go; the menus that held them were restructured above.
+    for (auto it = m_nodes.begin(); it != m_nodes.end();) {
+        if (it->seen != m_handOver)
+            it = m_nodes.erase(it);
+        else
+            ++it;
     }
-    m_nodes = std::move(next);
     for (int id : restructured)
-        changes.layoutParent = changes.layoutParent < 0 ? id : commonAncestor(changes.layoutParent, id);
+        if (m_nodes.contains(id))
+            changes.layoutParent = changes.layoutParent < 0 ? id : commonAncestor(changes.layoutParent, id);
     if (changes.any())
         ++m_revision;
     return changes;

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 
 class DBusMenuModel {
 public:
@@ -20,6 +21,13 @@ public:
         QVariantMap properties;
         QList<int> children;
         TrayMenuItemPtr item; // null for the root
+        // What the properties were made from, so that an unchanged item costs a comparison.
+        QString label;
+        QString type;
+        bool disabled = false;
+        std::optional<bool> checked;
+        bool submenu = false;
+        unsigned seen = 0; // the hand-over that last had this item
     };
 
     // What one hand-over changed.
@@ -46,9 +54,10 @@ public:
 
 private:
     static QVariantMap propertiesOf(const TrayMenuItem& item);
-    void add(const TrayMenu& menu, int parent, QHash<int, Node>& into);
+    void visit(const TrayMenu& menu, int parent, Changes& changes, QList<int>& restructured);
     int commonAncestor(int a, int b) const;
 
     QHash<int, Node> m_nodes;
     unsigned m_revision = 1;
+    unsigned m_handOver = 0;
 };

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QLoggingCategory>
 
@@ -42,18 +44,6 @@ LinuxTray::~LinuxTray() {
     }
 }
 
-bool LinuxTray::hostRegistered() {
-    if (!m_bus.isConnected() || !m_bus.interface()->isServiceRegistered(watcherService))
-        return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
-    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusMessage reply = m_bus.call(get, QDBus::Block, 2000);
-    return reply.type() == QDBusMessage::ReplyMessage &&
-           reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
-}
-
 void LinuxTray::registerItem() {
     if (!m_bus.interface()->isServiceRegistered(m_service))
         m_bus.registerService(m_service);
@@ -66,19 +56,42 @@ void LinuxTray::registerItem() {
 void LinuxTray::choose() {
     if (m_removed || !m_started)
         return;
-    if (hostRegistered()) {
-        if (m_shown == Shown::XEmbed) {
-            m_xembed->remove();
-            qCDebug(lcLinuxTray, "a StatusNotifierItem host appeared: it takes over from the XEmbed icon");
-        }
-        if (m_shown != Shown::StatusNotifierItem)
-            qCDebug(lcLinuxTray, "the icon is a StatusNotifierItem (%s)", qUtf8Printable(m_service));
-        m_shown = Shown::StatusNotifierItem;
-        registerItem(); // again after a watcher restarts
+    if (!m_bus.isConnected() || !m_bus.interface()->isServiceRegistered(watcherService)) {
+        noHost();
         return;
     }
-    if (m_shown != Shown::Nothing)
-        return; // a watcher that is going away or coming back: the item registers when it is back
+    // Asked without blocking: start-up and the menu never wait for a panel.
+    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(get, 5000), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *call;
+        if (!reply.isError() && reply.value().variant().toBool())
+            useItem();
+        else
+            noHost();
+    });
+}
+
+void LinuxTray::useItem() {
+    if (m_removed)
+        return;
+    if (m_shown == Shown::XEmbed) {
+        m_xembed->remove();
+        qCDebug(lcLinuxTray, "a StatusNotifierItem host appeared: it takes over from the XEmbed icon");
+    }
+    if (m_shown != Shown::StatusNotifierItem)
+        qCDebug(lcLinuxTray, "the icon is a StatusNotifierItem (%s)", qUtf8Printable(m_service));
+    m_shown = Shown::StatusNotifierItem;
+    registerItem(); // again after a watcher restarts
+}
+
+void LinuxTray::noHost() {
+    if (m_removed || m_shown != Shown::Nothing)
+        return; // a watcher going away or coming back: the item registers when it is back
     if (m_xembedAllowed) {
         qCDebug(lcLinuxTray, "no StatusNotifierItem host: the icon goes into the X11 tray");
         m_xembed = std::make_unique<QtTray>();

@@ -39,7 +39,8 @@ private Q_SLOTS:
     void choose();
 
 private:
-    bool hostRegistered();
+    void useItem();
+    void noHost();
     void registerItem();
     void pressed();
 

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFile>
 #include <QIcon>
+#include <QImageReader>
 #include <QMenu>
 #include <QPointer>
 #include <QProxyStyle>
@@ -74,7 +76,13 @@ QString QtTray::actionText(const QString& label) {
 }
 
 void QtTray::setIcon(const QString& assetPath) {
-    m_icon.setIcon(QIcon(resourceOf(assetPath)));
+    // Both sizes we ship, so that the icon is sharp at scale 2.
+    QIcon icon(resourceOf(assetPath));
+    QString twice = resourceOf(assetPath);
+    twice.insert(twice.lastIndexOf('.'), QLatin1String("@2x"));
+    if (QFile::exists(twice))
+        icon.addFile(twice, QImageReader(twice).size()); // its own size, not a scaled 1x
+    m_icon.setIcon(icon);
     m_icon.show();
 }
 

@@ -136,18 +136,8 @@ QString StatusNotifierItem::introspect(const QString&) const {
 }
 
 bool StatusNotifierItem::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    const QList<QVariant> args = message.arguments();
-    if (message.interface() == propertiesInterface) {
-        if (args.value(0).toString() != sni)
-            return false;
-        const QVariantMap all = properties();
-        if (message.member() == QLatin1String("GetAll"))
-            return connection.send(message.createReply(all));
-        if (message.member() == QLatin1String("Get") && all.contains(args.value(1).toString()))
-            return connection.send(
-                message.createReply(QVariant::fromValue(QDBusVariant(all.value(args.value(1).toString())))));
-        return false;
-    }
+    if (message.interface() == propertiesInterface)
+        return answerProperties(message, connection, sni, properties());
     if (!message.interface().isEmpty() && message.interface() != sni)
         return false;
     const QString member = message.member();

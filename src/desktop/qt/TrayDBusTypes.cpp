@@ -1,5 +1,7 @@
 #include "TrayDBusTypes.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusMetaType>
 
 QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuLayoutItem& item) {
@@ -118,4 +120,18 @@ void registerTrayDBusTypes() {
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+bool answerProperties(const QDBusMessage& message, const QDBusConnection& connection,
+                      const QString& interface, const QVariantMap& all) {
+    const QList<QVariant> args = message.arguments();
+    if (message.interface() != QLatin1String("org.freedesktop.DBus.Properties") ||
+        args.value(0).toString() != interface)
+        return false;
+    if (message.member() == QLatin1String("GetAll"))
+        return connection.send(message.createReply(all));
+    const QString name = args.value(1).toString();
+    if (message.member() == QLatin1String("Get") && all.contains(name))
+        return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(all.value(name)))));
+    return false;
 }

@@ -77,3 +77,10 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, SniToolTip& tip);
 
 // Registers the types above with QtDBus; once a process.
 void registerTrayDBusTypes();
+
+class QDBusConnection;
+class QDBusMessage;
+// Answers org.freedesktop.DBus.Properties Get and GetAll for `interface` from `all`; false for
+// any other message (not a Properties call, another interface, an unknown property).
+bool answerProperties(const QDBusMessage& message, const QDBusConnection& connection,
+                      const QString& interface, const QVariantMap& all);

@@ -1,0 +1,167 @@
+// The tray menu over DBusMenu at 5,000 devices, on a private bus: GetLayout of the whole menu
+// through our export against the same menu through Qt's (QSystemTrayIcon with a QMenu, which Qt
+// exports when a StatusNotifierItem host runs), read by a host on a connection of its own; and
+// the time from the hand-over of a menu in which one device changed to the host having that
+// change (ItemsPropertiesUpdated received). Ends with:
+//   RESULT sni_layout_vs_qt_5000=<x> sni_update_ms_5000=<y>
+
+#include "../tests/fakes/FakeStatusNotifierWatcher.h"
+#include "SimState.h"
+#include "core/Core.h"
+#include "desktop/qt/DBusMenuExporter.h"
+#include "desktop/qt/QtTray.h"
+#include "tray/TrayMenuModel.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+// Counts the ItemsPropertiesUpdated signals a host receives.
+class Host : public QObject {
+    Q_OBJECT
+public:
+    int updates = 0;
+public Q_SLOTS:
+    void itemsPropertiesUpdated(const QDBusMessage&) { ++updates; }
+};
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double layoutMs(QDBusConnection& host, const QString& service) {
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(service, "/MenuBar", "com.canonical.dbusmenu", "GetLayout");
+    get << 0 << -1 << QStringList();
+    QElapsedTimer t;
+    t.start();
+    const QDBusMessage reply = host.call(get, QDBus::BlockWithGui, 60000);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+        std::fprintf(stderr, "GetLayout from %s: %s\n", qPrintable(service),
+                     qPrintable(reply.errorMessage()));
+        std::exit(1);
+    }
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A private bus, before anything of Qt's connects to a session bus.
+    pid_t busPid = 0;
+    if (argc < 2) {
+        FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+        char address[512] = {}, pid[32] = {};
+        if (!out || !fgets(address, sizeof address, out) || !fgets(pid, sizeof pid, out))
+            return 1;
+        pclose(out);
+        busPid = pid_t(std::atoi(pid));
+        setenv("DBUS_SESSION_BUS_ADDRESS", QByteArray(address).trimmed().constData(), 1);
+    }
+    QApplication app(argc, argv);
+    if (argc >= 2 && QByteArray(argv[1]) == "--watcher") {
+        // In a process of its own: Qt asks it synchronously.
+        FakeStatusNotifierWatcher watcher;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.registerObject("/StatusNotifierWatcher", &watcher,
+                                QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
+            !bus.registerService("org.kde.StatusNotifierWatcher"))
+            return 1;
+        return app.exec();
+    }
+
+    QProcess watcher;
+    watcher.start(QCoreApplication::applicationFilePath(), {"--watcher"});
+    QDBusConnection host =
+        QDBusConnection::connectToBus(QString::fromUtf8(qgetenv("DBUS_SESSION_BUS_ADDRESS")), "host");
+    for (int i = 0; i < 100 && !host.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher"); ++i)
+        QThread::msleep(50);
+
+    // The menu of 5,000 devices, from the simulated engine's status.
+    QTemporaryDir state;
+    qputenv("QUORIX_SIM_DIR", state.path().toLocal8Bit());
+    sim::SimState s = sim::SimState::load();
+    s.data["backend"] = "Running";
+    s.data["login_name"] = "bench@example.com";
+    s.data["peers"] = 5000;
+    s.save();
+    LoadedCore core(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so"));
+    StatusDocument status = readStatusDocument(core.status().text);
+    TrayMenuModel model;
+    model.buildFull({});
+    model.showStatus(&status);
+
+    // Ours, on a connection of its own; Qt's on the session bus connection.
+    QDBusConnection oursBus =
+        QDBusConnection::connectToBus(QString::fromUtf8(qgetenv("DBUS_SESSION_BUS_ADDRESS")), "ours");
+    DBusMenuExporter ours(oursBus, "/MenuBar");
+    oursBus.registerVirtualObject("/MenuBar", &ours);
+    ours.setMenu(model.menu());
+    QtTray qt;
+    qt.setContextMenu(model.menu());
+    qt.setIcon("images/tray_icon_white.png");
+    // Qt's item registers under a name of its own; the watcher knows it.
+    QString qtService;
+    for (int i = 0; i < 100 && qtService.isEmpty(); ++i) {
+        QCoreApplication::processEvents();
+        QDBusMessage get =
+            QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                           "org.freedesktop.DBus.Properties", "Get");
+        get << QString("org.kde.StatusNotifierWatcher") << QString("RegisteredStatusNotifierItems");
+        const QDBusMessage reply = host.call(get, QDBus::BlockWithGui);
+        qtService = reply.arguments().value(0).value<QDBusVariant>().variant().toStringList().value(0);
+        if (qtService.isEmpty())
+            QThread::msleep(50);
+    }
+    if (qtService.isEmpty()) {
+        std::fprintf(stderr, "Qt's tray icon registered no StatusNotifierItem\n");
+        return 1;
+    }
+    std::vector<double> oursMs, qtMs;
+    for (int i = 0; i < 11; ++i) {
+        oursMs.push_back(layoutMs(host, oursBus.baseService()));
+        qtMs.push_back(layoutMs(host, qtService));
+    }
+
+    // One device changes; the host has it when its signal arrives.
+    Host listener;
+    host.connect(oursBus.baseService(), "/MenuBar", "com.canonical.dbusmenu", "ItemsPropertiesUpdated",
+                 &listener, SLOT(itemsPropertiesUpdated(QDBusMessage)));
+    std::vector<double> updateMs;
+    const TrayMenuItemPtr device = (*model.entry(TrayMenuModel::Entry::Devices)->submenu)[2500];
+    for (int i = 0; i < 21; ++i) {
+        device->label = QStringLiteral("renamed %1").arg(i);
+        const int before = listener.updates;
+        QElapsedTimer t;
+        t.start();
+        ours.setMenu(model.menu());
+        while (listener.updates == before && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        updateMs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    std::printf(
+        "GetLayout at 5,000 devices: ours %.1f ms, Qt's %.1f ms; one device changed: %.2f ms to the host\n",
+        median(oursMs), median(qtMs), median(updateMs));
+    std::printf("RESULT sni_layout_vs_qt_5000=%.2f sni_update_ms_5000=%.2f\n", median(oursMs) / median(qtMs),
+                median(updateMs));
+    watcher.kill();
+    watcher.waitForFinished();
+    kill(busPid, SIGTERM);
+    return 0;
+}
+
+#include "SniBench.moc"

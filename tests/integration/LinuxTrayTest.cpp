@@ -1,0 +1,266 @@
+// The Linux tray over a private session bus: a watcher and host of the test's own that come and
+// go, and a host's reads of the menu over DBusMenu (depth and property filters, AboutToShow,
+// clicks, the signals of a hand-over).
+
+#include "desktop/qt/LinuxTray.h"
+#include "../fakes/FakeStatusNotifierWatcher.h"
+#include "../fakes/MenuItems.h"
+#include "desktop/qt/StatusNotifierItem.h"
+#include "desktop/qt/TrayDBusTypes.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+using Watcher = FakeStatusNotifierWatcher;
+
+// Receives the menu's signals.
+class MenuSignals : public QObject {
+    Q_OBJECT
+public:
+    QList<QPair<uint, int>> layouts;
+    QList<QDBusMessage> properties;
+public Q_SLOTS:
+    void layoutUpdated(uint revision, int parent) { layouts << qMakePair(revision, parent); }
+    void itemsPropertiesUpdated(const QDBusMessage& m) { properties << m; }
+};
+
+namespace {
+
+TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label) {
+    auto i = menuItem(key, type, label);
+    if (i->checked)
+        i->checked = true;
+    return i;
+}
+
+struct Layout {
+    int id = 0;
+    QVariantMap properties;
+    QList<Layout> children;
+};
+
+Layout readLayout(const QDBusArgument& arg) {
+    Layout l;
+    arg.beginStructure();
+    arg >> l.id >> l.properties;
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        QDBusVariant child;
+        arg >> child;
+        l.children << readLayout(child.variant().value<QDBusArgument>());
+    }
+    arg.endArray();
+    arg.endStructure();
+    return l;
+}
+
+} // namespace
+
+class LinuxTrayTest : public QObject {
+    Q_OBJECT
+
+    QProcess bus;
+    QString address;
+    int connections = 0;
+
+    // A connection of its own, as another process has.
+    QDBusConnection connect() {
+        return QDBusConnection::connectToBus(address, QStringLiteral("peer%1").arg(++connections));
+    }
+    static QString watcherName() { return QStringLiteral("org.kde.StatusNotifierWatcher"); }
+    static bool serve(QDBusConnection& c, Watcher& w) {
+        // The last watcher's name goes when the bus has seen its connection close.
+        QDeadlineTimer deadline(5000);
+        while (c.interface()->isServiceRegistered(watcherName()) && !deadline.hasExpired())
+            QTest::qWait(20);
+        return c.registerObject("/StatusNotifierWatcher", &w,
+                                QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                    QDBusConnection::ExportAllProperties) &&
+               c.registerService(watcherName());
+    }
+    QDBusMessage call(QDBusConnection& c, const QString& service, const QString& method,
+                      const QVariantList& args) {
+        QDBusMessage m = QDBusMessage::createMethodCall(service, StatusNotifierItem::menuPath,
+                                                        "com.canonical.dbusmenu", method);
+        m.setArguments(args);
+        return c.call(m, QDBus::BlockWithGui);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(bus.waitForReadyRead(5000));
+        address = QString::fromUtf8(bus.readLine().trimmed());
+        QVERIFY(!address.isEmpty());
+        registerTrayDBusTypes();
+    }
+    void cleanupTestCase() {
+        bus.kill();
+        bus.waitForFinished();
+    }
+
+    // Started before any tray: nothing shown, and nothing blocks; the item registers when a
+    // watcher with a host appears, and again when the watcher comes back after going.
+    void itemRegistersWheneverAWatcherComes() {
+        QDBusConnection mine = connect();
+        LinuxTray tray(mine, false);
+        tray.setIcon("images/tray_icon_blue.png");
+        QCOMPARE(tray.shown(), LinuxTray::Shown::Nothing);
+
+        QDBusConnection panel = connect();
+        Watcher watcher;
+        QVERIFY(serve(panel, watcher));
+        QTRY_COMPARE(watcher.registered, QStringList{tray.serviceName()});
+        QCOMPARE(tray.shown(), LinuxTray::Shown::StatusNotifierItem);
+        QVERIFY(panel.interface()->isServiceRegistered(tray.serviceName()));
+
+        // The panel restarts.
+        panel.unregisterService(watcherName());
+        QDBusConnection::disconnectFromBus(panel.name());
+        QDBusConnection again = connect();
+        Watcher second;
+        QVERIFY(serve(again, second));
+        QTRY_COMPARE(second.registered, QStringList{tray.serviceName()});
+
+        tray.remove();
+        QTRY_VERIFY(!again.interface()->isServiceRegistered(tray.serviceName()));
+        again.unregisterService(watcherName());
+        QDBusConnection::disconnectFromBus(again.name());
+        QDBusConnection::disconnectFromBus(mine.name());
+    }
+
+    // A watcher whose host registers later.
+    void itemWaitsForAHost() {
+        QDBusConnection panel = connect();
+        Watcher watcher;
+        watcher.host = false;
+        QVERIFY(serve(panel, watcher));
+        QDBusConnection mine = connect();
+        LinuxTray tray(mine, false);
+        tray.setIcon("images/tray_icon_red.png");
+        QTest::qWait(200);
+        QCOMPARE(tray.shown(), LinuxTray::Shown::Nothing);
+        watcher.host = true;
+        emit watcher.StatusNotifierHostRegistered();
+        QTRY_COMPARE(tray.shown(), LinuxTray::Shown::StatusNotifierItem);
+        QTRY_COMPARE(watcher.registered, QStringList{tray.serviceName()});
+        panel.unregisterService(watcherName());
+        QDBusConnection::disconnectFromBus(panel.name());
+        QDBusConnection::disconnectFromBus(mine.name());
+    }
+
+    void itemProperties() {
+        QDBusConnection mine = connect();
+        LinuxTray tray(mine, false);
+        tray.setIcon("images/tray_icon_red.png");
+        tray.setToolTip("Quorix: <b>Running</b>");
+        QDBusConnection host = connect();
+        QDBusMessage getAll = QDBusMessage::createMethodCall(mine.baseService(), StatusNotifierItem::path,
+                                                             "org.freedesktop.DBus.Properties", "GetAll");
+        getAll << QString("org.kde.StatusNotifierItem");
+        const QDBusMessage reply = host.call(getAll, QDBus::BlockWithGui);
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        const QVariantMap p = qdbus_cast<QVariantMap>(reply.arguments().value(0).value<QDBusArgument>());
+        QCOMPARE(p.value("Category").toString(), QStringLiteral("ApplicationStatus"));
+        QCOMPARE(p.value("Title").toString(), QStringLiteral("Quorix"));
+        QCOMPARE(p.value("Status").toString(), QStringLiteral("Active"));
+        QVERIFY(p.value("ItemIsMenu").toBool());
+        QCOMPARE(qdbus_cast<QDBusObjectPath>(p.value("Menu")).path(), QStringLiteral("/MenuBar"));
+        const QList<SniPixmap> pixmaps =
+            qdbus_cast<QList<SniPixmap>>(p.value("IconPixmap").value<QDBusArgument>());
+        QCOMPARE(pixmaps.size(), 2);
+        QCOMPARE(pixmaps[0].width, 22);
+        QCOMPARE(pixmaps[1].width, 44);
+        QCOMPARE(pixmaps[1].argb.size(), 44 * 44 * 4);
+        // ARGB in network byte order: the first byte of an opaque pixel is its alpha.
+        bool opaque = false;
+        for (qsizetype i = 0; i < pixmaps[1].argb.size(); i += 4)
+            opaque = opaque || (uchar(pixmaps[1].argb[i]) == 255 && uchar(pixmaps[1].argb[i + 1]) > 150);
+        QVERIFY(opaque);
+        const SniToolTip tip = qdbus_cast<SniToolTip>(p.value("ToolTip").value<QDBusArgument>());
+        QCOMPARE(tip.title, QStringLiteral("Quorix: <b>Running</b>"));
+        QDBusConnection::disconnectFromBus(mine.name());
+    }
+
+    void menuOverDBusMenu() {
+        QDBusConnection mine = connect();
+        LinuxTray tray(mine, false);
+        int presses = 0;
+        tray.iconPressed = [&] { ++presses; };
+        int clicks = 0;
+        auto devices = item("machines", "submenu", "我的设备");
+        auto device = item("nodekey:1", "checkbox", "my_host [100.64.0.2] (linux) [直连]");
+        devices->submenu = TrayMenu{device};
+        auto dns = item("dns", "checkbox", "高级DNS(已启用)");
+        dns->clickAction = [&](TrayMenuItem& i) {
+            ++clicks;
+            i.checked = false;
+            i.label = "高级DNS(已禁用)";
+        };
+        TrayMenu menu{item("account", "normal", "设备在线"), devices, dns};
+        tray.setContextMenu(menu);
+
+        QDBusConnection host = connect();
+        MenuSignals heard;
+        QVERIFY(host.connect(mine.baseService(), "/MenuBar", "com.canonical.dbusmenu", "LayoutUpdated",
+                             &heard, SLOT(layoutUpdated(uint, int))));
+        QVERIFY(host.connect(mine.baseService(), "/MenuBar", "com.canonical.dbusmenu",
+                             "ItemsPropertiesUpdated", &heard, SLOT(itemsPropertiesUpdated(QDBusMessage))));
+        const QString me = mine.baseService();
+
+        // The whole menu; one level only; labels only.
+        QDBusMessage r = call(host, me, "GetLayout", {0, -1, QStringList()});
+        Layout all = readLayout(r.arguments().value(1).value<QDBusArgument>());
+        QCOMPARE(all.children.size(), 3);
+        QCOMPARE(all.children[1].children[0].id, device->id);
+        QCOMPARE(all.children[1].children[0].properties.value("label").toString(),
+                 QStringLiteral("my__host [100.64.0.2] (linux) [直连]"));
+        r = call(host, me, "GetLayout", {0, 1, QStringList{"label"}});
+        Layout shallow = readLayout(r.arguments().value(1).value<QDBusArgument>());
+        QVERIFY(shallow.children[1].children.isEmpty());
+        QCOMPARE(shallow.children[2].properties, QVariantMap({{"label", "高级DNS(已启用)"}}));
+        r = call(host, me, "GetLayout", {devices->id, -1, QStringList()});
+        QCOMPARE(readLayout(r.arguments().value(1).value<QDBusArgument>()).children.size(), 1);
+        QCOMPARE(call(host, me, "GetLayout", {-7, -1, QStringList()}).type(), QDBusMessage::ErrorMessage);
+
+        // Opened by the host: a press; nothing changed since the read, so no new read is needed.
+        r = call(host, me, "AboutToShow", {0});
+        QCOMPARE(presses, 1);
+        QCOMPARE(r.arguments().value(0).toBool(), false);
+        // One label changes: a small signal of that item alone, and the next opening asks for a read.
+        device->label = "my_host [100.64.0.2] (linux) [中继]";
+        tray.setContextMenu(menu);
+        QTRY_COMPARE(heard.properties.size(), 1);
+        QVERIFY(heard.layouts.isEmpty());
+        const QList<DBusMenuItemProperties> updated = qdbus_cast<QList<DBusMenuItemProperties>>(
+            heard.properties[0].arguments().value(0).value<QDBusArgument>());
+        QCOMPARE(updated.size(), 1);
+        QCOMPARE(updated[0].id, device->id);
+        QCOMPARE(call(host, me, "AboutToShow", {0}).arguments().value(0).toBool(), true);
+        // An added entry moves the layout of its submenu only.
+        devices->submenu->push_back(item("nodekey:2", "checkbox", "nas"));
+        tray.setContextMenu(menu);
+        QTRY_COMPARE(heard.layouts.size(), 1);
+        QCOMPARE(heard.layouts[0].second, devices->id);
+
+        // A click runs the entry's action; the changed mark goes out.
+        QDBusMessage click =
+            QDBusMessage::createMethodCall(me, "/MenuBar", "com.canonical.dbusmenu", "Event");
+        click << dns->id << QString("clicked") << QVariant::fromValue(QDBusVariant(QString())) << uint(0);
+        QCOMPARE(host.call(click, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(clicks, 1);
+        QTRY_COMPARE(heard.properties.size(), 2);
+        r = call(host, me, "GetProperty", {dns->id, QString("toggle-state")});
+        QCOMPARE(r.arguments().value(0).value<QDBusVariant>().variant().toInt(), 0);
+        QDBusConnection::disconnectFromBus(mine.name());
+        QDBusConnection::disconnectFromBus(host.name());
+    }
+};
+
+QTEST_MAIN(LinuxTrayTest)
+#include "LinuxTrayTest.moc"
