@@ -68,8 +68,10 @@ QCoro::Task<> TrayController::initialise() {
     } catch (const std::exception& e) {
         qCDebug(lcTray, "prevent close: %s", e.what());
     }
-    if (!m_deps.commands.serviceReady())
-        m_deps.tray.setIcon(trayIconAsset(TrayIcon::Disconnected));
+    if (!m_deps.commands.serviceReady()) {
+        m_menu.showServiceMissing();
+        m_deps.tray.setIcon(trayIconAsset(m_menu.icon()));
+    }
     loadDesktopVersion();
 }
 

@@ -85,6 +85,8 @@ public:
     // The icon and tooltip alone: connected with the engine's state, or disconnected.
     void showConnected(const QString& backendState);
     void showDisconnected();
+    // The background service is missing: the red icon, the tooltip as it was.
+    void showServiceMissing() { m_icon = TrayIcon::Disconnected; }
 
     // Makes or replaces the entry of one device; a device without an address gets none.
     void addDevice(const QString& key, const PeerStatus& peer);

@@ -153,6 +153,7 @@ private Q_SLOTS:
         start(false);
         QCOMPARE(labels(rig->tray.menu), QStringList({"安装服务(管理员)", QString(), "退出"}));
         QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_red.png"));
+        QCOMPARE(controller->trayIconPath(), QStringLiteral("images/tray_icon_red.ico"));
         QCOMPARE(rig->core.calls(), 0);
         rig->tray.popUps = 0;
         rig->tray.iconPressed();
