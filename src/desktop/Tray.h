@@ -5,6 +5,14 @@
 #include <QString>
 #include <functional>
 
+// The twice-as-large form of an image asset, shipped beside it for scale 2:
+// "images/tray_icon_red.png" → "images/tray_icon_red@2x.png".
+inline QString doubleSizeAsset(const QString& assetPath) {
+    QString twice = assetPath;
+    twice.insert(twice.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
+    return twice;
+}
+
 // The one tray icon with its tooltip and context menu.
 class Tray {
 public:

@@ -78,8 +78,7 @@ QString QtTray::actionText(const QString& label) {
 void QtTray::setIcon(const QString& assetPath) {
     // Both sizes we ship, so that the icon is sharp at scale 2.
     QIcon icon(resourceOf(assetPath));
-    QString twice = resourceOf(assetPath);
-    twice.insert(twice.lastIndexOf('.'), QLatin1String("@2x"));
+    const QString twice = resourceOf(doubleSizeAsset(assetPath));
     if (QFile::exists(twice))
         icon.addFile(twice, QImageReader(twice).size()); // its own size, not a scaled 1x
     m_icon.setIcon(icon);

@@ -1,5 +1,7 @@
 #include "StatusNotifierItem.h"
 
+#include "desktop/Tray.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -78,14 +80,13 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus) : m_bus(std::move(bu
 }
 
 QList<SniPixmap> StatusNotifierItem::pixmaps(const QString& assetPath) {
-    const QString base = QStringLiteral(":/") + assetPath;
-    QString twice = base;
-    twice.insert(twice.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
     QList<SniPixmap> out;
-    for (const QString& resource : {base, twice})
+    for (const QString& asset : {assetPath, doubleSizeAsset(assetPath)}) {
+        const QString resource = QStringLiteral(":/") + asset;
         if (QFileInfo::exists(resource))
             if (SniPixmap p = pixmapOf(resource); p.width > 0)
                 out << p;
+    }
     return out;
 }
 
