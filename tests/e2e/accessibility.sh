@@ -21,8 +21,7 @@ named_anywhere() { cut -d'|' -f3 "$OUT/$1.txt" | grep -cFx -- "$2" || true; }
 window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
 
 # 登录网络 → 密钥登录: the key typed, the field read over AT-SPI, 登录 pressed by name.
-open_menu
-xdotool key --delay 150 Down Right Down Return
+menu_pick 登录网络 密钥登录
 wait_for 15 window_shown || fail "密钥登录 showed no window"
 sleep 1
 WIN=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
@@ -53,8 +52,7 @@ open_menu
 xdotool key Escape
 wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
 
-open_menu
-xdotool key --delay 150 Up Up Return # 关于, above 退出
+menu_pick 关于
 wait_for 15 window_shown || fail "关于 showed no window"
 sleep 1
 tree about
@@ -68,8 +66,7 @@ $ATSPI press Quorix 确定 || fail "确定 cannot be pressed over AT-SPI"
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "确定 did not close the window"
 
 # 退出网络: the confirmation's two buttons; 取消 pressed by name.
-open_menu
-xdotool key --delay 150 Down Down Down Return # 设备在线, the address, 退出网络
+menu_pick 退出网络
 wait_for 15 window_shown || fail "退出网络 showed no window"
 sleep 1
 tree confirm

@@ -213,11 +213,43 @@ notification_titles() {
     sed -n 's/.*"summary":"\([^"]*\)".*/\1/p' "$OUT/notifications.jsonl"
 }
 
+# Opens the menu and picks the entry reached through these labels, level by level. The keys are
+# counted from the client's own menu model, read over its DBusMenu export, which the client
+# keeps current on every desktop (the XEmbed menu is drawn from the same model).
+# With PICK_SCREENSHOT=name, a screenshot of the open menu is taken before the last key.
+menu_pick() { # label...
+    # A menu closed just before may still be going away.
+    wait_for 2 sh -c '[ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -lt 2 ]' || true
+    open_menu
+    local service keys
+    service=$("$BUILD/tests/sni_host" owner "$CLIENT_PID") || fail "the client is not on the session bus"
+    keys=$("$BUILD/tests/sni_host" keys "$service" "$@") || fail "no entry $* in the menu"
+    if [ -n "${PICK_SCREENSHOT:-}" ]; then
+        xdotool key --delay 150 ${keys% *}
+        sleep 0.5
+        screenshot "$PICK_SCREENSHOT"
+        keys=${keys##* }
+    fi
+    xdotool key --delay 150 $keys
+}
+# The label of the first online device in the client's menu, as the menu shows it.
+first_online_device() {
+    "$BUILD/tests/sni_host" read "$("$BUILD/tests/sni_host" owner "$CLIENT_PID")" 2>/dev/null |
+        awk '$2 == 2 && $3 !~ /^\(disabled\)/ && /\] \(.*\) \[/ {sub(/^[0-9]+ 2 (\[on\] )?/, ""); print; exit}'
+}
+
 # Presses the icon and waits until the menu is up (the icon is one visible window of the
 # client, an open menu another), so that keys reach the menu.
+# A press right after the window went away is at times lost (no window manager here): it gets
+# three tries.
 open_menu() {
-    xdotool mousemove --window "$ICON" 11 15 click 1
-    wait_for 10 sh -c '[ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -ge 2 ]' ||
-        fail "the menu did not open"
-    sleep 0.3
+    local try
+    for try in 1 2 3; do
+        xdotool mousemove --window "$ICON" 11 15 click 1
+        if wait_for 4 sh -c '[ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -ge 2 ]'; then
+            sleep 0.3
+            return 0
+        fi
+    done
+    fail "the menu did not open"
 }

@@ -11,9 +11,7 @@ start_client PATH="$STANDINS:$PATH"
 await_icon "no tray icon"
 wait_for 20 icon_is red || fail "not red with the service missing"
 
-open_menu
-screenshot install_menu
-xdotool key --delay 150 Down Return
+PICK_SCREENSHOT=install_menu menu_pick "安装服务(管理员)"
 wait_for 15 xdotool search --onlyvisible --name '^Quorix 需要授权$' || fail "no consent dialog"
 DIALOG=$(xdotool search --onlyvisible --name '^Quorix 需要授权$' | head -n1)
 sleep 0.5
@@ -30,8 +28,7 @@ xdotool key Escape
 before=$(pgrep -f "$BUILD/share/quorix/quorixd" | head -n1)
 [ -n "$before" ] || fail "no daemon after the installation"
 : >"$ELEVATION_LOG"
-open_menu
-xdotool key --delay 150 Down Down Down Down Return # 设备在线, the address, 退出网络, 重启服务
+menu_pick "重启服务(管理员)"
 wait_for 15 xdotool search --onlyvisible --name '^Quorix 需要授权$' || fail "no consent dialog for the restart"
 DIALOG=$(xdotool search --onlyvisible --name '^Quorix 需要授权$' | head -n1)
 sleep 0.5
@@ -45,8 +42,7 @@ client_alive || fail "the client ended"
 
 # 重启服务 once more, the consent refused: the client ends with status 0, and nothing it owns
 # outlives what it points at (this is the sanitizers' build).
-open_menu
-xdotool key --delay 150 Down Down Down Down Return
+menu_pick "重启服务(管理员)"
 wait_for 15 xdotool search --onlyvisible --name '^Quorix 需要授权$' || fail "no consent dialog to refuse"
 DIALOG=$(xdotool search --onlyvisible --name '^Quorix 需要授权$' | head -n1)
 sleep 0.5

@@ -6,9 +6,7 @@ source "$(dirname "$0")/harness.sh"
 
 start_connected_client 5
 
-# Enabled entries: 设备在线, the address, 退出网络, 重启服务, 我的设备, 设置, 用户中心, 关于, 退出.
-open_menu
-xdotool key --delay 150 Down Down Return
+menu_pick 100.64.0.1
 wait_for 10 sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" = 100.64.0.1 ]' ||
     fail "the clipboard holds '$(xclip -o -selection clipboard 2>/dev/null)'"
 
@@ -18,27 +16,19 @@ for peer in json.load(sys.stdin)["Peer"].values():
     if peer.get("Online") and peer.get("TailscaleIPs"):
         print(peer["TailscaleIPs"][0])')
 [ -n "$online" ] || fail "the simulated network has no online device"
-open_menu
-xdotool key --delay 150 Down Down Down Down Down Right Return
+menu_pick 我的设备 "$(first_online_device)"
 wait_for 10 sh -c '[ "$(xclip -o -selection clipboard 2>/dev/null)" != 100.64.0.1 ]' || fail "no device address copied"
 copied=$(xclip -o -selection clipboard)
 grep -qxF -- "$copied" <<<"$online" || fail "the clipboard holds '$copied', not an online device's address"
 
 AUTOSTART="$HOME/.config/autostart/Quorix.desktop"
-settings() { # the n-th entry of 设置: 1 dns, 2 route, 3 startup, 4 automatic updates
-    open_menu
-    xdotool key --delay 150 Down Down Down Down Down Down Right
-    local i
-    for ((i = 1; i < $1; i++)); do xdotool key --delay 150 Down; done
-    xdotool key Return
-}
-settings 3
+menu_pick 设置 "开机启动(已禁用)"
 wait_for 10 test -f "$AUTOSTART" || fail "launch at login on: no autostart file"
 desktop-file-validate "$AUTOSTART" || fail "the autostart file is not valid"
-settings 3
+menu_pick 设置 "开机启动(已启用)"
 wait_for 10 sh -c "! test -e '$AUTOSTART'" || fail "launch at login off: the autostart file stays"
 
-settings 4
+menu_pick 设置 "自动更新(已启用)"
 wait_for 10 grep -q '已禁用自动更新' "$OUT/notifications.jsonl" || fail "no 已禁用自动更新"
 stop_client
 wait_for 10 sh -c '! xdotool search --classname quorix | grep -q .' || true
@@ -50,8 +40,7 @@ grep -q 'automatic updates off' "$OUT/client.log" || fail "the setting did not p
 if grep -q 'update check' "$OUT/client.log"; then fail "an update check was made with updates off"; fi
 
 # 退出 and its confirmation end the client with status 0 and take the icon away.
-open_menu
-xdotool key --delay 150 Down Down Down Down Down Down Down Down Down Return
+menu_pick 退出
 wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "no confirmation window"
 sleep 1
 W=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)

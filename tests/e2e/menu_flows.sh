@@ -9,21 +9,14 @@ open_menu
 screenshot menu_running
 wait_for 5 xdotool search --onlyvisible --class quorix || fail "no menu opened"
 
-# Keyboard: the enabled entries are 设备在线, the address, 退出网络, 重启服务, 我的设备, 设置.
-xdotool key --delay 150 Down Down Down Down Down Down Right
-sleep 0.5
-screenshot menu_settings
-xdotool key --delay 150 Return
+xdotool key Escape
+PICK_SCREENSHOT=menu_settings menu_pick 设置 "高级DNS(已启用)"
 wait_for 10 grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" ||
     fail "the engine did not receive CorpDNS false"
 wait_for 10 sh -c "grep -q '已禁用DNS' '$OUT/notifications.jsonl'" || fail "no notification 已禁用DNS"
 
 # The next press shows the switched entry; its second entry switches subnet routes on.
-open_menu
-xdotool key --delay 150 Down Down Down Down Down Down Right
-sleep 0.5
-screenshot menu_dns_off
-xdotool key --delay 150 Down Return
+PICK_SCREENSHOT=menu_dns_off menu_pick 设置 "子网路由(已禁用)"
 wait_for 10 grep -q '"RouteAll":true' "$QUORIX_SIM_DIR/received-prefs.json" ||
     fail "the engine did not receive RouteAll true"
 wait_for 10 sh -c "grep -q '已启用路由成功' '$OUT/notifications.jsonl'" || fail "no notification 已启用路由成功"

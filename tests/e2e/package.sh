@@ -63,8 +63,7 @@ open_menu
 screenshot installed_menu
 xdotool key Escape
 # Its views come from its own views library: 关于.
-open_menu
-xdotool key --delay 150 Down Down Down Down Down Down Down Down Return
+menu_pick 关于
 wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "关于 showed no window"
 sleep 1
 screenshot installed_about

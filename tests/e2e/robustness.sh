@@ -37,8 +37,7 @@ xdotool key Escape
 wait_for 10 icon_is white || fail "not white again once the engine answers"
 
 # Leave the network with an engine that lacks Logout: the menu's 退出网络, then 确认退出.
-open_menu
-xdotool key --delay 150 Down Down Down Return
+menu_pick 退出网络
 wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "no confirmation window"
 sleep 1
 W=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
@@ -57,8 +56,7 @@ xdotool key Escape
 client_alive || fail "the client ended after the daemon died"
 kill "$NOTIFICATION_SERVER_PID"
 "$SIM" login >/dev/null
-open_menu
-xdotool key --delay 150 Down Down Return # copy the address: a notification with no service
+menu_pick "$("$SIM" status | python3 -c 'import json, sys; print(json.load(sys.stdin)["TailscaleIPs"][0])')" # a notification with no service
 sleep 1
 client_alive || fail "the client ended without a notification service"
 
@@ -89,15 +87,12 @@ wait_for 10 dbus-send --session --print-reply --dest=org.freedesktop.Notificatio
     fail "the notification server did not start again"
 restart_bundle_client "without the views library"
 wait_for 20 icon_is white || fail "not white without the views library"
-open_menu
-xdotool key --delay 150 Up Up Return # 关于, above 退出
+menu_pick 关于
 wait_for 10 grep -q 'the views cannot be loaded' "$OUT/client.log" || fail "no line about the missing views"
 wait_for 10 grep -q '无法打开窗口' "$OUT/notifications.jsonl" || fail "关于 did not say that the window cannot be opened"
 client_alive || fail "the client ended without its views library"
 ! xdotool search --onlyvisible --name '^Quorix$' | grep -q . || fail "a window showed without views"
-open_menu
-screenshot menu_without_views
-xdotool key --delay 150 Up Return # 退出
+PICK_SCREENSHOT=menu_without_views menu_pick 退出
 await_clean_exit "退出 without the views library"
 
 # The service tool gone from the bundle, with the daemon up: the service counts as not ready (red

@@ -4,10 +4,15 @@
 //   sni_host watch FILE                 be the watcher and the host; write each item registered to FILE
 //   sni_host props SERVICE              the item's ToolTip title and Status
 //   sni_host layout SERVICE             AboutToShow on the root, then the menu: "<id> <depth> <label>..."
+//   sni_host read SERVICE               the menu as it stands, without AboutToShow (no press)
 //   sni_host click SERVICE LABEL...     click the entry reached through these labels, level by level
 //   sni_host activate SERVICE           a left click on the icon
 //   sni_host show SERVICE               AboutToShow on the root: "needUpdate=true|false"
 //   sni_host pixmaps SERVICE            the icon's pixmaps: "<width>x<height>" a line
+//   sni_host owner PID                  the bus name of that process's connection (its menu export)
+//   sni_host keys SERVICE LABEL...      the keys that pick this entry in the open menu drawn from
+//                                       the same model (an XEmbed QMenu): Down to each entry,
+//                                       skipping separators and disabled ones, Right into submenus
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -76,7 +81,8 @@ QVariant itemProperty(const QString& service, const char* name) {
 }
 
 QString menuPath(const QString& service) {
-    return itemProperty(service, "Menu").value<QDBusObjectPath>().path();
+    const QString path = itemProperty(service, "Menu").value<QDBusObjectPath>().path();
+    return path.isEmpty() ? QStringLiteral("/MenuBar") : path;
 }
 
 struct Entry {
@@ -111,12 +117,15 @@ void readLayout(const QDBusArgument& arg, int depth, QList<Entry>& out) {
     arg.endStructure();
 }
 
-QList<Entry> layout(const QString& service, double* ms = nullptr) {
+// The menu as the host reads it after AboutToShow (announce), or as it stands.
+QList<Entry> layout(const QString& service, double* ms = nullptr, bool announce = true) {
     const QString path = menuPath(service);
-    QDBusMessage show =
-        QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "AboutToShow");
-    show << 0;
-    bus().call(show);
+    if (announce) {
+        QDBusMessage show =
+            QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "AboutToShow");
+        show << 0;
+        bus().call(show);
+    }
     QDBusMessage get = QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "GetLayout");
     get << 0 << -1 << QStringList();
     QElapsedTimer timer;
@@ -152,6 +161,15 @@ int main(int argc, char** argv) {
     }
     if (args.size() < 2)
         return 2;
+    if (args[0] == "owner") {
+        const uint pid = args[1].toUInt();
+        for (const QString& name : bus().interface()->registeredServiceNames().value())
+            if (name.startsWith(':') && bus().interface()->servicePid(name).value() == pid) {
+                std::printf("%s\n", qPrintable(name));
+                return 0;
+            }
+        return 1;
+    }
     const QString service = args[1].section(' ', 0, 0);
     if (args[0] == "props") {
         const QDBusArgument tip = itemProperty(service, "ToolTip").value<QDBusArgument>();
@@ -177,9 +195,9 @@ int main(int argc, char** argv) {
                     qPrintable(itemProperty(service, "Status").toString()), pixmap ? "yes" : "no");
         return 0;
     }
-    if (args[0] == "layout") {
+    if (args[0] == "layout" || args[0] == "read") {
         double ms = 0;
-        const QList<Entry> entries = layout(service, &ms);
+        const QList<Entry> entries = layout(service, &ms, args[0] == "layout");
         for (const Entry& e : entries)
             std::printf("%d %d %s%s%s\n", e.id, e.depth, e.enabled ? "" : "(disabled) ",
                         e.toggleState.isEmpty() ? "" : qPrintable("[" + e.toggleState + "] "),
@@ -214,6 +232,42 @@ int main(int argc, char** argv) {
               << uint(QDateTime::currentSecsSinceEpoch());
         const QDBusMessage reply = bus().call(event);
         return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
+    }
+    if (args[0] == "keys" && args.size() >= 3) {
+        const QList<Entry> entries = layout(service, nullptr, false);
+        QStringList keys;
+        int depth = 1;
+        qsizetype from = 0;
+        for (const QString& label : args.mid(2)) {
+            int selectable = 0;
+            bool found = false;
+            for (qsizetype i = from; i < entries.size(); ++i) {
+                const Entry& e = entries[i];
+                if (e.depth < depth)
+                    break;
+                if (e.depth != depth || !e.enabled || !e.visible || e.label.isEmpty())
+                    continue;
+                ++selectable;
+                QString shown = e.label; // as the menu shows it: "__" is one '_'
+                shown.replace("__", "\x01").remove('_').replace('\x01', '_');
+                if (shown == label || e.label == label) {
+                    found = true;
+                    from = i + 1;
+                    break;
+                }
+            }
+            if (!found) {
+                std::fprintf(stderr, "no selectable entry %s\n", qPrintable(label));
+                return 1;
+            }
+            // At the top, the first Down selects the first entry; in a submenu, Right has.
+            for (int n = depth == 1 ? selectable : selectable - 1; n > 0; --n)
+                keys << "Down";
+            keys << (label == args.last() ? "Return" : "Right");
+            ++depth;
+        }
+        std::printf("%s\n", qPrintable(keys.join(' ')));
+        return 0;
     }
     if (args[0] == "show") {
         QDBusMessage show = QDBusMessage::createMethodCall(service, menuPath(service),

@@ -10,9 +10,7 @@ start_client PATH="$OPENER:$PATH"
 await_icon "no tray icon"
 wait_for 20 icon_is red || fail "not red before a login"
 
-# Logged out: 登录网络 is the first enabled entry; 网页登录 the first of its submenu.
-open_menu
-xdotool key --delay 150 Down Right Return
+menu_pick 登录网络 网页登录
 wait_for 20 test -s "$OPENER_LOG" || fail "the login address did not reach the URL opener"
 grep -q '^http://127.0.0.1:' "$OPENER_LOG" || fail "opened: $(cat "$OPENER_LOG")"
 "$SIM" approve >/dev/null

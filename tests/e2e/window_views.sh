@@ -19,9 +19,7 @@ tray_window() {
     return 1
 }
 
-# Logged out: the enabled entries are 登录网络, 重启服务, 用户中心, 关于, 退出.
-open_menu
-xdotool key --delay 150 Down Down Down Down Return
+menu_pick 关于
 wait_for 15 tray_window || fail "关于 showed no window"
 WIN=$(tray_window)
 sleep 1
@@ -31,9 +29,7 @@ eval "$(xdotool getwindowgeometry --shell "$WIN")"
 xdotool windowfocus --sync "$WIN" key Escape
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "Escape did not close the window"
 
-# 登录网络 → 密钥登录.
-open_menu
-xdotool key --delay 150 Down Right Down Return
+menu_pick 登录网络 密钥登录
 wait_for 15 tray_window || fail "密钥登录 showed no window"
 WIN=$(tray_window)
 sleep 1

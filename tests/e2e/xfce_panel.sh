@@ -87,20 +87,23 @@ xdotool key Escape
 wait_for 20 icon_is white || fail "the panel's icon did not turn white for a device in the network"
 "$BUILD/tests/sni_host" props "$SERVICE" | grep -q 'Quorix: Running' || fail "the tooltip is not 'Quorix: Running'"
 
-# 设置 → 高级DNS: enabled entries 设备在线, the address, 退出网络, 重启服务, 我的设备, 设置.
-dns_entry() {
+# 设置 → 高级DNS, picked by its label: the keys are counted from the client's DBusMenu, which
+# the panel's menu is drawn from.
+dns_entry() { # screenshot, label of the DNS entry
     panel_menu
-    xdotool key --delay 200 Down Down Down Down Down Down Right
+    local keys
+    keys=$("$BUILD/tests/sni_host" keys "$SERVICE" 设置 "$2") || fail "no entry 设置 → $2"
+    xdotool key --delay 200 ${keys% *}
     wait_for 10 drawn 120 60 180 200 || fail "设置 opened no submenu"
     sleep 0.3
     screenshot "$1"
-    xdotool key Return
+    xdotool key ${keys##* }
 }
-dns_entry menu_dns_on
+dns_entry menu_dns_on "高级DNS(已启用)"
 wait_for 10 grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" || fail "the engine did not receive CorpDNS false"
 wait_for 10 grep -q '已禁用DNS' "$OUT/notifications.jsonl" || fail "no 已禁用DNS"
 # The menu that opens now is the switched one: the same entry switches DNS back on.
-dns_entry menu_dns_off
+dns_entry menu_dns_off "高级DNS(已禁用)"
 wait_for 10 grep -q '"CorpDNS":true' "$QUORIX_SIM_DIR/received-prefs.json" || fail "the engine did not receive CorpDNS true"
 wait_for 10 grep -q '已启用DNS' "$OUT/notifications.jsonl" || fail "no 已启用DNS"
 
@@ -111,14 +114,15 @@ for _ in $(seq 20); do
     xdotool key Escape
 done
 client_alive || fail "the client ended during the refreshes"
-dns_entry menu_after_refreshes
+dns_entry menu_after_refreshes "高级DNS(已启用)"
 wait_for 20 sh -c "[ \$(grep -c '已禁用DNS' '$OUT/notifications.jsonl') -ge 2 ]" ||
     fail "after 20 refreshes the click did not switch DNS off"
 grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" || fail "the engine did not receive CorpDNS false"
 
 # 我的设备 holds the other devices (a screenshot to look at).
 panel_menu
-xdotool key --delay 200 Down Down Down Down Down Right
+keys=$("$BUILD/tests/sni_host" keys "$SERVICE" 我的设备 "$(first_online_device)") || fail "no device in 我的设备"
+xdotool key --delay 200 ${keys%% Right*} Right
 wait_for 20 drawn 120 200 180 300 || fail "我的设备 opened no submenu"
 sleep 0.3
 screenshot menu_devices
