@@ -25,7 +25,9 @@ screenshot full_menu
 xdotool key Escape
 
 # 重启服务(管理员): the consent dialog again, pkexec runs "qrx restart", a new daemon comes up.
-before=$(pgrep -f "$BUILD/share/quorix/quorixd" | head -n1)
+# This flow's own daemon, by the PID its state holds (another run's daemon may be up too).
+daemon_pid() { cat "$QUORIX_SIM_DIR/quorixd.pid" 2>/dev/null; }
+before=$(daemon_pid)
 [ -n "$before" ] || fail "no daemon after the installation"
 : >"$ELEVATION_LOG"
 menu_pick "重启服务(管理员)"
@@ -35,7 +37,7 @@ sleep 0.5
 xdotool windowfocus --sync "$DIALOG" key Return
 wait_for 30 grep -q '服务重启成功' "$OUT/notifications.jsonl" || fail "no 服务重启成功"
 grep -qx 'restart' "$ELEVATION_LOG" || fail "pkexec did not run the restart: $(cat "$ELEVATION_LOG")"
-after=$(pgrep -f "$BUILD/share/quorix/quorixd" | head -n1)
+after=$(daemon_pid)
 [ -n "$after" ] && [ "$after" != "$before" ] || fail "the daemon was not restarted ($before, then $after)"
 wait_for 20 icon_is white || fail "not white after the restart"
 client_alive || fail "the client ended"
