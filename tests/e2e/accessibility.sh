@@ -14,7 +14,7 @@ tree() { $ATSPI tree Quorix >"$OUT/$1.txt" || fail "no accessibility tree ($1)";
 # Exactly one element with this role and name.
 heard_once() { # file role name
     local n
-    n=$(grep -cFx -- "|$2|$3|" <(cut -d'|' -f2- "$OUT/$1.txt" | sed 's/|[^|]*$/|/' | sed 's/^/|/')) || true
+    n=$(awk -F'|' -v role="$2" -v name="$3" '$2 == role && $3 == name' "$OUT/$1.txt" | wc -l)
     [ "$n" = 1 ] || fail "$1: '$3' ($2) is heard $n times: $(cat "$OUT/$1.txt")"
 }
 named_anywhere() { cut -d'|' -f3 "$OUT/$1.txt" | grep -cFx -- "$2" || true; }
