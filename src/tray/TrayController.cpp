@@ -75,9 +75,13 @@ QCoro::Task<> TrayController::initialise() {
     loadDesktopVersion();
 }
 
+void TrayController::buildFullMenu() {
+    m_menu.buildFull({.dns = m_dnsOn, .routes = m_routesOn, .launchAtLogin = m_launchAtLoginOn});
+}
+
 void TrayController::ready() {
     if (m_deps.commands.serviceReady())
-        m_menu.buildFull({.dns = m_dnsOn, .routes = m_routesOn, .launchAtLogin = m_launchAtLoginOn});
+        buildFullMenu();
     else
         m_menu.buildInstallOnly();
     applyContextMenu();
@@ -209,8 +213,7 @@ void TrayController::showDisconnected() {
 
 void TrayController::showConnected() {
     setViewKey(ViewKey::connected);
-    m_menu.showConnected(m_status && m_status->backendState ? QString::fromStdString(*m_status->backendState)
-                                                            : QStringLiteral("Running"));
+    m_menu.showConnected(m_status ? &*m_status : nullptr);
     showIcon();
 }
 
@@ -287,7 +290,7 @@ QCoro::Task<> TrayController::restart() {
         const bool restarted = co_await m_deps.commands.restartService();
         if (restarted) {
             notify(T::restarted);
-            m_menu.buildFull({.dns = m_dnsOn, .routes = m_routesOn, .launchAtLogin = m_launchAtLoginOn});
+            buildFullMenu();
             refresh();
         } else {
             notify(T::restartFailed);
@@ -304,7 +307,7 @@ QCoro::Task<> TrayController::install() {
     try {
         if (co_await m_deps.commands.installService(name)) {
             notify(name + T::installedSuffix);
-            m_menu.buildFull({.dns = m_dnsOn, .routes = m_routesOn, .launchAtLogin = m_launchAtLoginOn});
+            buildFullMenu();
             refresh();
         }
     } catch (const ExitRequested&) {

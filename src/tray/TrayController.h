@@ -142,6 +142,7 @@ private:
     QString readCoreVersion();
 
     MenuCommands menuCommands();
+    void buildFullMenu(); // from the held switches
     QCoro::Task<> updateLaunchAtLogin();
     QCoro::Task<> switchLaunchAtLogin();
     QCoro::Task<> switchAutoUpdate();

@@ -184,9 +184,12 @@ void TrayMenuModel::showAutoUpdate(bool on) {
     setSwitch(entry(Entry::AutoUpdate).get(), on, T::autoUpdateOn, T::autoUpdateOff);
 }
 
-void TrayMenuModel::showConnected(const QString& backendState) {
+void TrayMenuModel::showConnected(const StatusDocument* status) {
     m_icon = TrayIcon::Connected;
-    m_toolTip = T::toolTipStatePrefix + backendState;
+    // Every path here has seen the state "Running".
+    m_toolTip = T::toolTipStatePrefix + (status && status->backendState
+                                             ? QString::fromStdString(*status->backendState)
+                                             : QStringLiteral("Running"));
 }
 
 void TrayMenuModel::showDisconnected() {
@@ -221,8 +224,7 @@ void TrayMenuModel::showNotRunning() {
 }
 
 void TrayMenuModel::showRunning(const StatusDocument& status) {
-    showConnected(status.backendState ? QString::fromStdString(*status.backendState)
-                                      : QStringLiteral("Running"));
+    showConnected(&status);
     if (auto address = entry(Entry::Address);
         address && status.tailscaleIPs && !status.tailscaleIPs->empty()) {
         m_address = QString::fromUtf8(status.tailscaleIPs->front());

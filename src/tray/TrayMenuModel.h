@@ -82,8 +82,9 @@ public:
     void showLaunchAtLogin(bool on);
     void showAutoUpdate(bool on);
     void showLeftNetwork();
-    // The icon and tooltip alone: connected with the engine's state, or disconnected.
-    void showConnected(const QString& backendState);
+    // The icon and tooltip alone: connected (the tooltip names the status's state), or
+    // disconnected.
+    void showConnected(const StatusDocument* status);
     void showDisconnected();
     // The background service is missing: the red icon, the tooltip as it was.
     void showServiceMissing() { m_icon = TrayIcon::Disconnected; }

@@ -18,6 +18,7 @@ public:
 
     void setMenu(const TrayMenu& menu);
     const DBusMenuModel& model() const { return m_model; }
+    const TrayMenu& menu() const { return m_menu; } // the menu last handed over
 
     // The host is about to show the menu (the root): run before the answer, which says whether
     // the host must read the menu again.

@@ -97,7 +97,7 @@ void LinuxTray::noHost() {
         m_xembed = std::make_unique<QtTray>();
         m_xembed->iconPressed = [this] { pressed(); };
         m_xembed->setToolTip(m_toolTip);
-        m_xembed->setContextMenu(m_current);
+        m_xembed->setContextMenu(m_menu->menu());
         m_xembed->setIcon(m_icon);
         m_shown = Shown::XEmbed;
     } else if (!m_said) {
@@ -130,7 +130,6 @@ void LinuxTray::setToolTip(const QString& text) {
 }
 
 void LinuxTray::setContextMenu(const TrayMenu& menu) {
-    m_current = menu;
     m_menu->setMenu(menu);
     if (m_shown == Shown::XEmbed)
         m_xembed->setContextMenu(menu);

@@ -57,5 +57,4 @@ private:
     bool m_said = false; // the wait for a tray has been logged
     QString m_icon;
     QString m_toolTip;
-    TrayMenu m_current;
 };

@@ -76,12 +76,16 @@ QString QtTray::actionText(const QString& label) {
 }
 
 void QtTray::setIcon(const QString& assetPath) {
-    // Both sizes we ship, so that the icon is sharp at scale 2.
-    QIcon icon(resourceOf(assetPath));
-    const QString twice = resourceOf(doubleSizeAsset(assetPath));
-    if (QFile::exists(twice))
-        icon.addFile(twice, QImageReader(twice).size()); // its own size, not a scaled 1x
-    m_icon.setIcon(icon);
+    // Every refresh hands the icon over: it is made again only when the asset changes.
+    if (assetPath != m_iconAsset) {
+        m_iconAsset = assetPath;
+        // Both sizes we ship, so that the icon is sharp at scale 2.
+        QIcon icon(resourceOf(assetPath));
+        const QString twice = resourceOf(doubleSizeAsset(assetPath));
+        if (QFile::exists(twice))
+            icon.addFile(twice, QImageReader(twice).size()); // its own size, not a scaled 1x
+        m_icon.setIcon(icon);
+    }
     m_icon.show();
 }
 

@@ -41,6 +41,7 @@ private:
     void menuAboutToShow();
 
     QSystemTrayIcon m_icon;
+    QString m_iconAsset; // the asset m_icon shows
     std::unique_ptr<QStyle> m_style;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<Binding> m_root;
