@@ -23,7 +23,8 @@ namespace T = TrayTexts;
 
 TrayController::TrayController(TrayControllerDeps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)), m_menu(menuCommands()),
-      m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener), m_loginButtonLabel(T::loginButton) {}
+      m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener), m_loginButtonLabel(T::loginButton),
+      m_devices([this](const QString& address) { copyAddress(address); }) {}
 
 TrayController::~TrayController() {
     detach();
@@ -97,13 +98,21 @@ void TrayController::ready() {
         member = value;                                                                                      \
         emit signal();                                                                                       \
     }
-QUORIX_SETTER(setViewKey, m_viewKey, const QString&, viewKeyChanged)
 QUORIX_SETTER(setAuthKey, m_authKey, const QString&, authKeyChanged)
 QUORIX_SETTER(setAuthKeyError, m_authKeyError, const QString&, authKeyErrorChanged)
 QUORIX_SETTER(setLoginButtonLabel, m_loginButtonLabel, const QString&, loginButtonLabelChanged)
 QUORIX_SETTER(setDesktopVersion, m_desktopVersion, const QString&, desktopVersionChanged)
 QUORIX_SETTER(setCoreVersion, m_coreVersion, const QString&, coreVersionChanged)
 #undef QUORIX_SETTER
+
+void TrayController::setViewKey(const QString& key) {
+    if (m_viewKey == key)
+        return;
+    if (key != ViewKey::devices)
+        m_devices.close();
+    m_viewKey = key;
+    emit viewKeyChanged();
+}
 
 // --- core reads ---------------------------------------------------------------------------
 
@@ -176,7 +185,10 @@ void TrayController::refresh() {
         const bool statusRead = statusReply && storeStatus(*statusReply);
         const bool answered = statusRead && statusReply->code == 0;
         const bool running = m_menu.showStatus(answered ? &*m_status : nullptr);
-        setViewKey(running ? ViewKey::connected : ViewKey::disconnected);
+        m_devices.setPeers(running && m_status->peer ? &*m_status->peer : nullptr);
+        // The devices view stays open across refreshes, its rows updated in place.
+        if (m_viewKey != ViewKey::devices)
+            setViewKey(running ? ViewKey::connected : ViewKey::disconnected);
         showIcon();
     }
 
@@ -232,6 +244,7 @@ void TrayController::notify(const QString& message) {
 void TrayController::closeWindow() {
     ++m_windowCloses;
     m_deps.window.hide();
+    m_devices.close();
     setAuthKey(QString());
     setAuthKeyError(QString());
 }
@@ -282,6 +295,8 @@ QCoro::Task<> TrayController::showView(QString key) {
     co_await m_deps.appearance.setEffect(QStringLiteral("mica"));
     if (key == ViewKey::about)
         setCoreVersion(readCoreVersion());
+    if (key == ViewKey::devices)
+        m_devices.open();
     setViewKey(key);
 }
 

@@ -3,6 +3,7 @@
 // commands, and the state the tray window's views read. The menu itself is TrayMenuModel; the
 // login flows are LoginFlows. All platform work goes through the desktop facilities it is given.
 
+#include "DeviceListModel.h"
 #include "LoginFlows.h"
 #include "TrayMenuModel.h"
 #include "core/CoreCalls.h"
@@ -61,6 +62,8 @@ class TrayController : public QObject, public Lifecycle {
     // Read from the core each time the about view is opened; empty when it cannot be read.
     Q_PROPERTY(QString coreVersion READ coreVersion NOTIFY coreVersionChanged)
     Q_PROPERTY(QString rightsHolder READ rightsHolder CONSTANT)
+    // The devices view's list; it holds rows only while that view is shown.
+    Q_PROPERTY(DeviceListModel* devices READ devices CONSTANT)
 
 public:
     explicit TrayController(TrayControllerDeps deps, QObject* parent = nullptr);
@@ -104,6 +107,7 @@ public:
     QString desktopVersion() const { return m_desktopVersion; }
     QString coreVersion() const { return m_coreVersion; }
     QString rightsHolder() const { return m_deps.rightsHolder; }
+    DeviceListModel* devices() { return &m_devices; }
     bool launchAtLoginOn() const { return m_launchAtLoginOn; }
     bool autoUpdateOn() const { return m_autoUpdateOn; }
     bool routesOn() const { return m_routesOn; }
@@ -169,4 +173,5 @@ private:
     std::optional<PrefsDocument> m_prefs;
     quint64 m_windowCloses = 0; // a flow that waited sees whether the window was closed meanwhile
     bool m_attached = false;
+    DeviceListModel m_devices;
 };

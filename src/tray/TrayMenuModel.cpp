@@ -92,7 +92,7 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
     auto restart = keep(Entry::Restart, item(QStringLiteral("restart"), normal, T::restartService, true,
                                              m_commands.restartService));
     auto devices = keep(Entry::Devices, item(QStringLiteral("machines"), submenu, T::myDevices, false));
-    devices->submenu = TrayMenu{};
+    devices->submenu = TrayMenu{viewItem(ViewKey::devices, T::findDevice), separator()};
     auto settings = keep(Entry::Settings, item(QStringLiteral("setup"), submenu, T::settings, true));
     auto dns =
         keep(Entry::Dns, item(QStringLiteral("dns"), checkbox, T::dnsBuilt, true, m_commands.switchDns));
@@ -270,11 +270,13 @@ QString TrayMenuModel::connectionKind(const PeerStatus& peer) {
     return T::kindIdle;
 }
 
+QString TrayMenuModel::engineText(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text) : QStringLiteral("null");
+}
+
 QString TrayMenuModel::deviceLabel(const PeerStatus& peer, const QString& address) {
-    const auto text = [](const auto& value) {
-        return value ? QString::fromStdString(*value) : QStringLiteral("null");
-    };
-    return text(peer.hostName) + " [" + address + "] (" + text(peer.os) + ") [" + connectionKind(peer) + "]";
+    return engineText(peer.hostName) + " [" + address + "] (" + engineText(peer.os) + ") [" +
+           connectionKind(peer) + "]";
 }
 
 void TrayMenuModel::addDevice(const QString& key, const PeerStatus& peer) {

@@ -103,6 +103,8 @@ public:
     static QString deviceAddress(const PeerStatus& peer);
     // "name [address] (OS) [kind]"; an absent name or OS reads null.
     static QString deviceLabel(const PeerStatus& peer, const QString& address);
+    // A device's name or OS as its entry shows it: the engine's text, or null when absent.
+    static QString engineText(const std::optional<std::string>& text);
 
 private:
     void showNotRunning();

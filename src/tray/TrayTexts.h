@@ -18,6 +18,7 @@ inline const QString keyLogin = QStringLiteral("密钥登录");
 inline const QString leaveNetwork = QStringLiteral("退出网络");
 inline const QString restartService = QStringLiteral("重启服务(管理员)");
 inline const QString myDevices = QStringLiteral("我的设备");
+inline const QString findDevice = QStringLiteral("查找设备...");
 inline const QString settings = QStringLiteral("设置");
 inline const QString userCentre = QStringLiteral("用户中心");
 inline const QString about = QStringLiteral("关于");
@@ -36,6 +37,9 @@ inline const QString launchAtLoginOff = QStringLiteral("开机启动(已禁用)"
 inline const QString autoUpdateBuilt = QStringLiteral("自动更新版本");
 inline const QString autoUpdateOn = QStringLiteral("自动更新(已启用)");
 inline const QString autoUpdateOff = QStringLiteral("自动更新(已禁用)");
+
+// A device's state in the devices view.
+inline const QString online = QStringLiteral("在线");
 
 // Connection kinds of a device entry.
 inline const QString kindOffline = QStringLiteral("离线");
@@ -89,6 +93,7 @@ inline const QString about = QStringLiteral("about");
 inline const QString keyLogin = QStringLiteral("authkey");
 inline const QString confirmQuit = QStringLiteral("exit");         // leave the application
 inline const QString confirmLeaveNetwork = QStringLiteral("quit"); // leave the network
+inline const QString devices = QStringLiteral("devices");          // find a device
 // No view: the state a refresh leaves.
 inline const QString connected = QStringLiteral("connected");
 inline const QString disconnected = QStringLiteral("disconnected");

@@ -19,3 +19,10 @@ public:
     static inline TrayController* instance = nullptr;
     static TrayController* create(QQmlEngine*, QJSEngine* engine);
 };
+
+// The devices view's list, known to QML as the type of Controller.devices.
+struct DeviceListForeign {
+    Q_GADGET
+    QML_FOREIGN(DeviceListModel)
+    QML_ANONYMOUS
+};

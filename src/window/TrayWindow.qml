@@ -4,7 +4,7 @@ import QtQuick.Controls
 
 // The page of the window: transparent over the window's backdrop, one region that shows the
 // view viewKey names, exactly, and nothing for any other key.
-Item {
+FocusScope {
     id: page
     objectName: "trayWindow"
     anchors.fill: parent
@@ -15,17 +15,23 @@ Item {
                                     : viewKey === "exit" ? exitView
                                     : viewKey === "quit" ? exitView
                                     : viewKey === "authkey" ? keyView
+                                    : viewKey === "devices" ? devicesView
                                     : null
 
     Shortcut {
         sequence: "Escape"
-        onActivated: Controller.closeWindow()
+        // A view may take Escape for itself first (the devices view clears its search).
+        onActivated: {
+            if (!(region.item && region.item.takeEscape && region.item.takeEscape()))
+                Controller.closeWindow()
+        }
     }
 
     Loader {
         id: region
         objectName: "viewRegion"
         anchors.centerIn: parent
+        focus: true
         sourceComponent: page.view
         opacity: 0
         onLoaded: fade.restart()
@@ -35,4 +41,5 @@ Item {
     Component { id: aboutView; AboutView {} }
     Component { id: exitView; ExitView {} }
     Component { id: keyView; KeyLoginView {} }
+    Component { id: devicesView; DevicesView {} }
 }

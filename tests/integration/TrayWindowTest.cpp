@@ -180,6 +180,66 @@ private Q_SLOTS:
         QCOMPARE(a->parent(), QAccessible::queryAccessibleInterface(view.get()));
     }
 
+    // The devices view through its keys: the search has the focus, typing filters, the arrows
+    // move, Enter copies, Escape clears and then closes; a refresh keeps all of it.
+    void devicesView() {
+        rig->commands.setServiceReady(true);
+        rig->core.statusReply = {R"({"BackendState": "Running", "TailscaleIPs": ["100.64.0.1"], "Peer": {
+            "k1": {"HostName": "web-1", "OS": "linux", "TailscaleIPs": ["100.64.0.2"], "Online": true, "CurAddr": "192.0.2.1:1"},
+            "k2": {"HostName": "Web-2", "OS": "windows", "TailscaleIPs": ["100.64.0.3"], "Online": true, "CurAddr": ""},
+            "k3": {"HostName": "db", "OS": "linux", "TailscaleIPs": ["100.64.0.4"], "Online": false}}})",
+                                 0};
+        controller->ready();
+        view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        show("devices");
+        QQuickItem* field = item("deviceSearch");
+        QQuickItem* list = item("deviceList");
+        QVERIFY(field && list);
+        QTRY_VERIFY2(field->hasActiveFocus(), qPrintable(QDebug::toString(view->activeFocusItem())));
+        QCOMPARE(list->property("count").toInt(), 3);
+
+        const auto type = [&](const char* text) {
+            for (const char* c = text; *c; ++c)
+                QTest::keyClick(view.get(), *c);
+        };
+        type("WEB");
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 1);
+        // A refresh while the view is open: the same view, search and selection.
+        controller->refresh();
+        QCOMPARE(controller->viewKey(), QStringLiteral("devices"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("WEB"));
+        QCOMPARE(list->property("currentIndex").toInt(), 1);
+        QCOMPARE(controller->devices()->currentRow(), 1);
+
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QCOMPARE(rig->clipboard.text, QStringLiteral("100.64.0.3"));
+        QCOMPARE(rig->notifications.titles().last(), QStringLiteral("IP 地址已经复制到剪贴板"));
+
+        // Each row is heard with its name, address and state.
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(rows);
+        QCOMPARE(rows->role(), QAccessible::List);
+        QStringList heard;
+        for (int i = 0; i < rows->childCount(); ++i)
+            if (rows->child(i)->role() == QAccessible::ListItem)
+                heard << rows->child(i)->text(QAccessible::Name);
+        QCOMPARE(heard, QStringList({"web-1, 100.64.0.2, linux, 在线, 直连", "Web-2, 100.64.0.3, windows, 在线, 空闲"}));
+
+        type("zz");
+        QTRY_VERIFY(item("noDevices")->isVisible());
+        QCOMPARE(item("noDevices")->property("text").toString(), QStringLiteral("没有匹配的设备"));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QCOMPARE(field->property("text").toString(), QString());
+        QCOMPARE(list->property("count").toInt(), 3);
+        QVERIFY(rig->window.visible);
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QVERIFY(!rig->window.visible);
+        QCOMPARE(controller->devices()->rowCount(), 0); // a closed view holds no rows
+    }
+
     void keyView() {
         show("authkey");
         QQuickItem* field = item("keyField");

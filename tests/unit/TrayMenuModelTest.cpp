@@ -30,6 +30,14 @@ QByteArray running(json peers = json::object(), json ips = {"100.64.0.1"}) {
 const QByteArray loggedIn =
     R"({"RouteAll": false, "CorpDNS": true, "Config": {"LoginName": "a@example.com"}})";
 
+// The device entries of the devices submenu, after its first entry (查找设备...) and separator.
+TrayMenu deviceEntriesOf(const TrayMenuModel& model) {
+    const TrayMenu& all = *model.entry(Entry::Devices)->submenu;
+    if (all.size() < 2 || all[0]->label != QStringLiteral("查找设备...") || all[1]->type != "separator")
+        return {};
+    return TrayMenu(all.begin() + 2, all.end());
+}
+
 QStringList labels(const TrayMenu& menu) {
     QStringList out;
     for (const auto& i : menu)
@@ -231,7 +239,7 @@ private Q_SLOTS:
         TrayMenuModel model({.copyAddress = [&](const QString& a) { copied = a; }});
         model.buildFull({});
         show(model, loggedIn, running(json{{"nodekey:a", json::parse(peer.toStdString())}}));
-        const TrayMenu& devices = *model.entry(Entry::Devices)->submenu;
+        const TrayMenu devices = deviceEntriesOf(model);
         QCOMPARE(devices.size(), size_t(1));
         QCOMPARE(devices[0]->label, label);
         QCOMPARE(devices[0]->toolTip, label);
@@ -247,7 +255,8 @@ private Q_SLOTS:
         TrayMenuModel model;
         model.buildFull({});
         show(model, loggedIn, running(json{{"k", peer("x", nullptr, true)}}));
-        QVERIFY(model.entry(Entry::Devices)->submenu->empty());
+        QCOMPARE(model.entry(Entry::Devices)->submenu->size(), size_t(2));
+        QVERIFY(deviceEntriesOf(model).empty());
         QVERIFY(model.entry(Entry::Devices)->disabled);
     }
 
@@ -258,17 +267,16 @@ private Q_SLOTS:
         model.buildFull({});
         show(model, loggedIn,
              running(json{{"a", peer("a", "100.64.0.2", true)}, {"b", peer("b", "100.64.0.3", true)}}));
-        const TrayMenuItemPtr b = (*model.entry(Entry::Devices)->submenu)[1];
+        const TrayMenuItemPtr b = deviceEntriesOf(model)[1];
         show(model, loggedIn,
              running(json{{"b", peer("b2", "100.64.0.3", false)}, {"c", peer("c", "100.64.0.4", true)}}));
-        QCOMPARE(labels(*model.entry(Entry::Devices)->submenu),
+        QCOMPARE(labels(deviceEntriesOf(model)),
                  QStringList({"a [100.64.0.2] (linux) [直连]", "b2 [100.64.0.3] (linux) [离线]",
                               "c [100.64.0.4] (linux) [直连]"}));
-        QCOMPARE((*model.entry(Entry::Devices)->submenu)[1], b);
+        QCOMPARE(deviceEntriesOf(model)[1], b);
         model.buildFull({});
         show(model, loggedIn, running(json{{"c", peer("c", "100.64.0.4", true)}}));
-        QCOMPARE(labels(*model.entry(Entry::Devices)->submenu),
-                 QStringList({"c [100.64.0.4] (linux) [直连]"}));
+        QCOMPARE(labels(deviceEntriesOf(model)), QStringList({"c [100.64.0.4] (linux) [直连]"}));
     }
 
     void connectionKind_data() {
@@ -332,8 +340,8 @@ private Q_SLOTS:
         clickAll(model.menu());
         model.buildInstallOnly();
         clickAll(model.menu());
-        QCOMPARE(ran, QStringList({"web login", "view authkey", "view quit", "restart", "user centre",
-                                   "view about", "view exit", "install", "view exit"}));
+        QCOMPARE(ran, QStringList({"web login", "view authkey", "view quit", "restart", "view devices",
+                                   "user centre", "view about", "view exit", "install", "view exit"}));
     }
 
     void iconAssets() {

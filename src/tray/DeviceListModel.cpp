@@ -1,0 +1,245 @@
+#include "DeviceListModel.h"
+
+#include "TrayMenuModel.h"
+#include "TrayTexts.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <algorithm>
+
+namespace T = TrayTexts;
+
+namespace {
+bool isOnline(const PeerStatus& peer) {
+    return peer.online && *peer.online;
+}
+
+// Whether one word of the search matches a device: a part of its name or OS, or the start of its
+// address, whatever the case.
+bool matches(const QString& term, const PeerStatus& peer, const QString& address) {
+    if (address.startsWith(term, Qt::CaseInsensitive))
+        return true;
+    if (peer.hostName && QString::fromStdString(*peer.hostName).contains(term, Qt::CaseInsensitive))
+        return true;
+    return peer.os && QString::fromStdString(*peer.os).contains(term, Qt::CaseInsensitive);
+}
+} // namespace
+
+DeviceListModel::DeviceListModel(std::function<void(const QString&)> copyAddress, QObject* parent)
+    : QAbstractListModel(parent), m_copyAddress(std::move(copyAddress)) {}
+
+const PeerStatus* DeviceListModel::peerAt(int row) const {
+    if (!m_peers || row < 0 || std::size_t(row) >= m_rows.size())
+        return nullptr;
+    const std::size_t at = std::size_t(m_rows[std::size_t(row)]);
+    // A position is always read against the document it was taken from; the check keeps a slip
+    // from ever reading outside it.
+    return at < m_peers->entries.size() ? &m_peers->entries[at].second : nullptr;
+}
+
+QString DeviceListModel::keyAt(int row) const {
+    if (!peerAt(row))
+        return QString();
+    return QString::fromStdString(m_peers->entries[std::size_t(m_rows[std::size_t(row)])].first);
+}
+
+QString DeviceListModel::addressAt(int row) const {
+    const PeerStatus* peer = peerAt(row);
+    return peer ? TrayMenuModel::deviceAddress(*peer) : QString();
+}
+
+int DeviceListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QHash<int, QByteArray> DeviceListModel::roleNames() const {
+    return {{NameRole, "name"},   {AddressRole, "address"}, {OsRole, "os"},          {OnlineRole, "online"},
+            {KindRole, "kind"},   {StateRole, "state"},     {SpokenRole, "spoken"}};
+}
+
+QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
+    const PeerStatus* peer = peerAt(index.row());
+    if (!peer)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return TrayMenuModel::engineText(peer->hostName);
+    case AddressRole:
+        return TrayMenuModel::deviceAddress(*peer);
+    case OsRole:
+        return TrayMenuModel::engineText(peer->os);
+    case OnlineRole:
+        return isOnline(*peer);
+    case KindRole:
+        return TrayMenuModel::connectionKind(*peer);
+    case StateRole:
+        return isOnline(*peer) ? T::online : T::kindOffline;
+    case SpokenRole: {
+        QStringList parts{TrayMenuModel::engineText(peer->hostName), TrayMenuModel::deviceAddress(*peer),
+                          TrayMenuModel::engineText(peer->os)};
+        if (isOnline(*peer))
+            parts << T::online << TrayMenuModel::connectionKind(*peer);
+        else
+            parts << T::kindOffline;
+        return parts.join(QStringLiteral(", "));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+void DeviceListModel::sortAll() {
+    m_order.clear();
+    if (!m_peers)
+        return;
+    struct Sorted {
+        int at;
+        bool online;
+        QCollatorSortKey name;
+    };
+    QCollator collator; // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true); // web-2 before web-10
+    std::vector<Sorted> sorted;
+    sorted.reserve(m_peers->entries.size());
+    for (std::size_t i = 0; i < m_peers->entries.size(); ++i) {
+        const PeerStatus& peer = m_peers->entries[i].second;
+        // As in the menu: a device without an address has nothing to copy and no row.
+        if (TrayMenuModel::deviceAddress(peer).isEmpty())
+            continue;
+        // Folded first: the C locale's keys are the text itself, whatever the case setting.
+        sorted.push_back(
+            {int(i), isOnline(peer), collator.sortKey(TrayMenuModel::engineText(peer.hostName).toCaseFolded())});
+    }
+    // Ties keep the engine's order.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.online != b.online)
+            return a.online;
+        return a.name.compare(b.name) < 0;
+    });
+    m_order.reserve(sorted.size());
+    for (const Sorted& s : sorted)
+        m_order.push_back(s.at);
+}
+
+std::vector<int> DeviceListModel::filtered(const std::vector<int>& from) const {
+    if (m_terms.isEmpty())
+        return from;
+    std::vector<int> kept;
+    for (int at : from) {
+        const PeerStatus& peer = m_peers->entries[std::size_t(at)].second;
+        const QString address = TrayMenuModel::deviceAddress(peer);
+        if (std::all_of(m_terms.begin(), m_terms.end(),
+                        [&](const QString& term) { return matches(term, peer, address); }))
+            kept.push_back(at);
+    }
+    return kept;
+}
+
+void DeviceListModel::showRows(std::vector<int> rows, bool reset) {
+    if (reset) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
+    // In place: the rows that stay are the same delegates with new contents, so the view keeps
+    // its scroll position; only the end grows or shrinks.
+    const int before = int(m_rows.size());
+    const int after = int(rows.size());
+    if (after < before) {
+        beginRemoveRows(QModelIndex(), after, before - 1);
+        m_rows.resize(std::size_t(after));
+        endRemoveRows();
+    }
+    const int kept = std::min(before, after);
+    std::copy_n(rows.begin(), kept, m_rows.begin());
+    if (kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
+    if (after > before) {
+        beginInsertRows(QModelIndex(), before, after - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+    }
+}
+
+void DeviceListModel::selectAfterChange(int fallback) {
+    int row = -1;
+    if (!m_currentKey.isEmpty() && m_peers) {
+        const std::string key = m_currentKey.toStdString();
+        for (std::size_t i = 0; i < m_rows.size(); ++i)
+            if (m_peers->entries[std::size_t(m_rows[i])].first == key) {
+                row = int(i);
+                break;
+            }
+    }
+    if (row < 0 && !m_rows.empty())
+        row = std::clamp(fallback, 0, int(m_rows.size()) - 1);
+    m_currentRow = row;
+    m_currentKey = keyAt(row);
+    // Always announced: a view whose list was reset has moved its own selection meanwhile.
+    emit currentRowChanged();
+}
+
+void DeviceListModel::setPeers(const PeerMap* peers) {
+    m_peers = peers;
+    if (!m_open)
+        return;
+    sortAll();
+    showRows(filtered(m_order), false);
+    selectAfterChange(m_currentRow);
+}
+
+void DeviceListModel::open() {
+    m_open = true;
+    m_searchText.clear();
+    m_terms.clear();
+    m_currentKey.clear();
+    sortAll();
+    showRows(m_order, true);
+    selectAfterChange(0);
+    emit searchTextChanged();
+}
+
+void DeviceListModel::close() {
+    if (!m_open)
+        return;
+    m_open = false;
+    m_order = {};
+    showRows({}, true);
+    m_currentKey.clear();
+    m_currentRow = -1;
+    emit currentRowChanged();
+}
+
+void DeviceListModel::setSearchText(const QString& text) {
+    if (text == m_searchText)
+        return;
+    // Typing on narrows what is shown: only the rows shown can still match.
+    const bool narrows = !m_searchText.trimmed().isEmpty() && text.startsWith(m_searchText);
+    m_searchText = text;
+    m_terms = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    emit searchTextChanged();
+    if (!m_open)
+        return;
+    showRows(filtered(narrows ? m_rows : m_order), true);
+    selectAfterChange(0);
+}
+
+void DeviceListModel::setCurrentRow(int row) {
+    if (row < -1 || row >= int(m_rows.size()) || row == m_currentRow)
+        return;
+    m_currentRow = row;
+    m_currentKey = keyAt(row);
+    emit currentRowChanged();
+}
+
+void DeviceListModel::activate(int row) {
+    const QString address = addressAt(row);
+    if (address.isEmpty())
+        return;
+    setCurrentRow(row);
+    if (m_copyAddress)
+        m_copyAddress(address);
+}

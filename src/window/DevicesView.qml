@@ -1,0 +1,164 @@
+import QtQuick
+import Quorix
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// Finding a device: a search field, and under it the other devices. Enter or a click copies the
+// selected device's address; the arrow keys move the selection; Escape clears the search first.
+Rectangle {
+    id: view
+    objectName: "devicesView"
+    width: 540
+    height: 440
+    radius: 16
+    color: Qt.rgba(1, 1, 1, 0.06)
+    border.color: Qt.rgba(1, 1, 1, 0.12)
+
+    readonly property var devices: Controller.devices
+
+    // Called by the page on Escape: true when it only cleared the search.
+    function takeEscape() {
+        if (field.text.length === 0)
+            return false
+        devices.searchText = ""
+        return true
+    }
+
+    function move(by) {
+        if (list.count === 0)
+            return
+        devices.currentRow = Math.max(0, Math.min(list.count - 1, devices.currentRow + by))
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 20
+        spacing: 12
+
+        TextField {
+            id: field
+            objectName: "deviceSearch"
+            Layout.fillWidth: true
+            text: view.devices.searchText
+            placeholderText: "名称、地址或系统"
+            placeholderTextColor: Qt.rgba(1, 1, 1, 0.5)
+            color: Theme.text
+            font.family: Theme.fontFamily
+            focus: true
+            Accessible.name: "查找设备"
+            Accessible.description: placeholderText
+            onTextEdited: view.devices.searchText = text
+            Keys.onUpPressed: view.move(-1)
+            Keys.onDownPressed: view.move(1)
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp) {
+                    const page = Math.max(1, Math.floor(list.height / 52) - 1)
+                    view.move(event.key === Qt.Key_PageDown ? page : -page)
+                    event.accepted = true
+                }
+            }
+            Keys.onReturnPressed: view.devices.activate(view.devices.currentRow)
+            Keys.onEnterPressed: view.devices.activate(view.devices.currentRow)
+            background: Rectangle {
+                radius: 8
+                color: Qt.rgba(1, 1, 1, 0.08)
+                border.width: 1
+                border.color: field.activeFocus ? Theme.blue : Qt.rgba(1, 1, 1, 0.3)
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "deviceList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: view.devices
+            currentIndex: view.devices.currentRow
+            cacheBuffer: 0 // rows are made only when they come into view
+            reuseItems: true
+            boundsBehavior: Flickable.StopAtBounds
+            highlightMoveDuration: 0
+            keyNavigationEnabled: false // the search field keeps the focus and moves the selection
+            Accessible.role: Accessible.List
+            Accessible.name: "设备列表"
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: ItemDelegate {
+                id: row
+                required property int index
+                required property string name
+                required property string address
+                required property string os
+                required property bool online
+                required property string kind
+                required property string state
+                required property string spoken
+
+                width: ListView.view.width
+                height: 52
+                text: spoken
+                Accessible.role: Accessible.ListItem
+                Accessible.name: spoken // what a screen reader hears: name, address, state
+                Accessible.selected: highlighted
+                Accessible.onPressAction: view.devices.activate(index)
+                highlighted: ListView.isCurrentItem
+                focusPolicy: Qt.NoFocus
+                onClicked: view.devices.activate(index)
+
+                background: Rectangle {
+                    radius: 8
+                    color: row.highlighted ? Qt.rgba(0.12, 0.44, 0.85, 0.45)
+                         : row.hovered ? Qt.rgba(1, 1, 1, 0.07) : "transparent"
+                }
+                contentItem: RowLayout {
+                    spacing: 12
+                    Rectangle {
+                        width: 10; height: 10; radius: 5
+                        color: row.online ? "#34c759" : Qt.rgba(1, 1, 1, 0.35)
+                        Accessible.ignored: true
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Theme.text
+                            font.family: Theme.fontFamily
+                            font.bold: true
+                            Accessible.ignored: true
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: row.address + "  ·  " + row.os
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: Qt.rgba(1, 1, 1, 0.7)
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 12
+                            Accessible.ignored: true
+                        }
+                    }
+                    Label {
+                        text: row.online ? row.kind : row.state
+                        color: row.online ? Theme.text : Qt.rgba(1, 1, 1, 0.55)
+                        font.family: Theme.fontFamily
+                        Accessible.ignored: true
+                    }
+                }
+            }
+
+            Label {
+                objectName: "noDevices"
+                anchors.centerIn: parent
+                visible: list.count === 0
+                text: view.devices.searchText.trim().length > 0 ? "没有匹配的设备" : "没有其他设备"
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.family: Theme.fontFamily
+            }
+        }
+    }
+}

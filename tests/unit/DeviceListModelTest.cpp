@@ -1,0 +1,166 @@
+// The devices view's list: its order, the search, and refreshes under a selection.
+
+#include "core/StatusDocument.h"
+#include "tray/DeviceListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+json peer(const char* host, const char* ip, bool online, const char* os = "linux") {
+    json p{{"HostName", host}, {"OS", os}, {"Online", online}, {"CurAddr", "192.0.2.7:41641"}};
+    if (ip)
+        p["TailscaleIPs"] = {ip};
+    return p;
+}
+
+StatusDocument document(const json& peers) {
+    return readStatusDocument(json{{"BackendState", "Running"}, {"Peer", peers}}.dump());
+}
+
+QStringList names(const DeviceListModel& model) {
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row)
+        out << model.data(model.index(row), DeviceListModel::NameRole).toString();
+    return out;
+}
+
+// The devices the search tables look through.
+json network() {
+    return json{{"k1", peer("web-10", "100.64.3.10", true)},
+                {"k2", peer("Web-2", "100.64.3.2", true, "windows")},
+                {"k3", peer("db", "100.64.4.1", false)},
+                {"k4", peer("北京-办公室", "100.64.5.1", true, "macOS")},
+                {"k5", peer("Émile", "fd7a:115c:a1e0::5", true, "iOS")},
+                {"k6", peer("no-address", nullptr, true)}};
+}
+
+} // namespace
+
+class DeviceListModelTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        // The collation these tables are written for; the order follows the user's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // Online devices first, then by name whatever the case, numbers by value; a device without
+    // an address has no row.
+    void order() {
+        const StatusDocument doc = document(network());
+        DeviceListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setPeers(&*doc.peer);
+        QCOMPARE(model.rowCount(), 0); // nothing is read while the view is closed
+        model.open();
+        QCOMPARE(names(model), QStringList({"Émile", "Web-2", "web-10", "北京-办公室", "db"}));
+        QCOMPARE(model.currentRow(), 0);
+        model.close();
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void search_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("part of a name") << "eb" << QStringList{"Web-2", "web-10"};
+        QTest::newRow("mixed case") << "WEB-1" << QStringList{"web-10"};
+        QTest::newRow("address prefix") << "100.64.3." << QStringList{"Web-2", "web-10"};
+        QTest::newRow("address inside") << "64.3" << QStringList{};
+        QTest::newRow("IPv6 prefix, upper case") << "FD7A:" << QStringList{"Émile"};
+        QTest::newRow("OS") << "windows" << QStringList{"Web-2"};
+        QTest::newRow("OS, another case") << "MACOS" << QStringList{"北京-办公室"};
+        QTest::newRow("non-ASCII name") << "北京" << QStringList{"北京-办公室"};
+        QTest::newRow("accented, upper case") << "ÉMI" << QStringList{"Émile"};
+        QTest::newRow("every word must match") << "web windows" << QStringList{"Web-2"};
+        QTest::newRow("offline ones too") << "db" << QStringList{"db"};
+        QTest::newRow("blanks alone") << "   " << QStringList{"Émile", "Web-2", "web-10", "北京-办公室", "db"};
+        QTest::newRow("no match") << "zzz" << QStringList{};
+    }
+    void search() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        const StatusDocument doc = document(network());
+        DeviceListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setPeers(&*doc.peer);
+        model.open();
+        // Typed a key at a time, as a user does: each step narrows what the last one showed.
+        for (int i = 1; i <= text.size(); ++i)
+            model.setSearchText(text.left(i));
+        QCOMPARE(names(model), shown);
+        QCOMPARE(model.currentRow(), shown.isEmpty() ? -1 : 0);
+        // Taking a key back widens it again.
+        model.setSearchText(text.left(1));
+        model.setSearchText(text);
+        QCOMPARE(names(model), shown);
+    }
+
+    // A refresh that adds, removes and reorders devices keeps the search and the selected device.
+    void refreshUnderASelection() {
+        StatusDocument doc = document(json{{"a", peer("app-a", "100.64.0.2", true)},
+                                           {"b", peer("app-b", "100.64.0.3", true)},
+                                           {"c", peer("app-c", "100.64.0.4", true)},
+                                           {"x", peer("other", "100.64.0.9", true)}});
+        QString copied;
+        DeviceListModel model([&](const QString& address) { copied = address; });
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setPeers(&*doc.peer);
+        model.open();
+        model.setSearchText("app");
+        model.setCurrentRow(1);
+        QCOMPARE(model.keyAt(model.currentRow()), QStringLiteral("b"));
+
+        // a goes offline (to the end), c leaves, d comes: b is now first and still selected.
+        doc = document(json{{"d", peer("app-d", "100.64.0.5", true)},
+                            {"b", peer("app-b", "100.64.0.3", true)},
+                            {"a", peer("app-a", "100.64.0.2", false)},
+                            {"x", peer("other", "100.64.0.9", true)}});
+        model.setPeers(&*doc.peer);
+        QCOMPARE(model.searchText(), QStringLiteral("app"));
+        QCOMPARE(names(model), QStringList({"app-b", "app-d", "app-a"}));
+        QCOMPARE(model.keyAt(model.currentRow()), QStringLiteral("b"));
+        model.activate(model.currentRow());
+        QCOMPARE(copied, QStringLiteral("100.64.0.3"));
+
+        // The selected device leaves: the selection stays where it was, on the next device.
+        doc = document(json{{"d", peer("app-d", "100.64.0.5", true)}, {"a", peer("app-a", "100.64.0.2", false)}});
+        model.setPeers(&*doc.peer);
+        QCOMPARE(names(model), QStringList({"app-d", "app-a"}));
+        QCOMPARE(model.currentRow(), 0);
+        QCOMPARE(model.keyAt(0), QStringLiteral("d"));
+
+        // The device stops running: no rows, nothing selected, nothing to copy.
+        model.setPeers(nullptr);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.currentRow(), -1);
+        copied.clear();
+        model.activate(0);
+        QVERIFY(copied.isEmpty());
+    }
+
+    // What a row says, and what a screen reader hears for it; engine texts as they are.
+    void rowTexts() {
+        const StatusDocument doc = document(
+            json{{"k", peer("<b>srv</b>", "100.64.0.2", true)}, {"o", peer("old", "100.64.0.3", false)},
+                 {"n", json{{"TailscaleIPs", {"100.64.0.4"}}, {"Online", true}}}});
+        DeviceListModel model;
+        model.setPeers(&*doc.peer);
+        model.open();
+        auto at = [&](int row, DeviceListModel::Role role) { return model.data(model.index(row), role); };
+        QCOMPARE(at(0, DeviceListModel::SpokenRole).toString(), QStringLiteral("<b>srv</b>, 100.64.0.2, linux, 在线, 直连"));
+        QCOMPARE(at(1, DeviceListModel::SpokenRole).toString(), QStringLiteral("null, 100.64.0.4, null, 在线, 空闲"));
+        QCOMPARE(at(2, DeviceListModel::SpokenRole).toString(), QStringLiteral("old, 100.64.0.3, linux, 离线"));
+        QCOMPARE(at(2, DeviceListModel::KindRole).toString(), QStringLiteral("离线"));
+        QCOMPARE(at(2, DeviceListModel::OnlineRole).toBool(), false);
+        QCOMPARE(at(0, DeviceListModel::AddressRole).toString(), QStringLiteral("100.64.0.2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(DeviceListModelTest)
+#include "DeviceListModelTest.moc"
