@@ -23,6 +23,27 @@ bool matches(const QString& term, const PeerStatus& peer, const QString& address
         return true;
     return peer.os && QString::fromStdString(*peer.os).contains(term, Qt::CaseInsensitive);
 }
+
+// The same for a word of ASCII alone (what is typed most), on the document's UTF-8 as it is: an
+// ASCII letter folds only to an ASCII letter, and no byte of another character is ASCII.
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+bool containsFolded(std::string_view text, std::string_view folded) {
+    return std::search(text.begin(), text.end(), folded.begin(), folded.end(),
+                       [](char a, char b) { return lower(a) == b; }) != text.end();
+}
+bool matchesAscii(std::string_view folded, const PeerStatus& peer) {
+    if ((peer.hostName && containsFolded(*peer.hostName, folded)) || (peer.os && containsFolded(*peer.os, folded)))
+        return true;
+    if (peer.tailscaleIPs && !peer.tailscaleIPs->empty()) {
+        const std::string_view address = peer.tailscaleIPs->front();
+        return address.size() >= folded.size() && containsFolded(address.substr(0, folded.size()), folded);
+    }
+    // An address from the peer API URL: rare enough to be made as text.
+    return TrayMenuModel::deviceAddress(peer).startsWith(
+        QLatin1String(folded.data(), qsizetype(folded.size())), Qt::CaseInsensitive);
+}
 } // namespace
 
 DeviceListModel::DeviceListModel(std::function<void(const QString&)> copyAddress, QObject* parent)
@@ -126,13 +147,26 @@ void DeviceListModel::sortAll() {
 std::vector<int> DeviceListModel::filtered(const std::vector<int>& from) const {
     if (m_terms.isEmpty())
         return from;
+    std::vector<std::string> ascii; // the words of ASCII alone, folded
+    QStringList other;
+    for (const QString& term : m_terms) {
+        if (std::all_of(term.begin(), term.end(), [](QChar c) { return c.unicode() < 128; }))
+            ascii.push_back(term.toLower().toStdString());
+        else
+            other << term;
+    }
     std::vector<int> kept;
     for (int at : from) {
         const PeerStatus& peer = m_peers->entries[std::size_t(at)].second;
-        const QString address = TrayMenuModel::deviceAddress(peer);
-        if (std::all_of(m_terms.begin(), m_terms.end(),
-                        [&](const QString& term) { return matches(term, peer, address); }))
-            kept.push_back(at);
+        if (!std::all_of(ascii.begin(), ascii.end(), [&](const std::string& t) { return matchesAscii(t, peer); }))
+            continue;
+        if (!other.isEmpty()) {
+            const QString address = TrayMenuModel::deviceAddress(peer);
+            if (!std::all_of(other.begin(), other.end(),
+                             [&](const QString& term) { return matches(term, peer, address); }))
+                continue;
+        }
+        kept.push_back(at);
     }
     return kept;
 }
@@ -223,7 +257,8 @@ void DeviceListModel::setSearchText(const QString& text) {
     emit searchTextChanged();
     if (!m_open)
         return;
-    showRows(filtered(narrows ? m_rows : m_order), true);
+    showRows(filtered(narrows ? m_rows : m_order), false);
+    m_currentKey.clear(); // a new search selects its first row
     selectAfterChange(0);
 }
 

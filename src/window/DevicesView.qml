@@ -84,6 +84,12 @@ Rectangle {
             Accessible.name: "设备列表"
             ScrollBar.vertical: ScrollBar {}
 
+            // A new search starts at its first row.
+            Connections {
+                target: view.devices
+                function onSearchTextChanged() { list.positionViewAtBeginning() }
+            }
+
             delegate: ItemDelegate {
                 id: row
                 required property int index

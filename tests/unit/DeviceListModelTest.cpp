@@ -65,6 +65,20 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // Under the C locale (no collation) names still sort whatever their case.
+    void orderUnderTheCLocale() {
+        QLocale::setDefault(QLocale::c());
+        const StatusDocument doc = document(json{{"a", peer("beta", "100.64.0.2", true)},
+                                                 {"b", peer("Alpha", "100.64.0.3", true)},
+                                                 {"c", peer("gamma", "100.64.0.4", true)},
+                                                 {"d", peer("Delta", "100.64.0.5", true)}});
+        DeviceListModel model;
+        model.setPeers(&*doc.peer);
+        model.open();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(names(model), QStringList({"Alpha", "beta", "Delta", "gamma"}));
+    }
+
     void search_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("shown");

@@ -1,0 +1,83 @@
+# Finding a device among 5,000: 我的设备 → 查找设备... opens the devices view with the focus in its
+# search; part of a name typed and Enter copy that device's address (clipboard and notification);
+# the rows are heard over AT-SPI with name, address and state, and one is pressed by that name;
+# Escape clears the search, then closes the window.
+source "$(dirname "$0")/harness.sh"
+
+"$SIM" login >/dev/null
+"$SIM" peers 5000 >/dev/null
+start_daemon
+start_desktop
+start_accessibility
+start_client QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+await_icon "no tray icon"
+wait_for 20 icon_is white || fail "the icon did not turn white for a running device"
+
+# Two online devices that a part of their name finds alone (no other name, OS or address has it).
+"$SIM" status >"$OUT/status.json"
+read -r -a picked < <(/usr/bin/python3 - "$OUT/status.json" <<'PY'
+import json, sys
+peers = [p for p in json.load(open(sys.argv[1]))["Peer"].values() if p.get("TailscaleIPs")]
+def hits(part):
+    part = part.lower()
+    return sum(part in (p.get("HostName") or "").lower() or part in (p.get("OS") or "").lower()
+               or p["TailscaleIPs"][0].startswith(part) for p in peers)
+found = [p for p in peers if p.get("Online") and (p.get("HostName") or "").isascii()
+         and " " not in p["HostName"] and hits(p["HostName"][1:]) == 1]
+print(" ".join(f'{p["HostName"]} {p["TailscaleIPs"][0]} {p.get("OS")}' for p in found[-2:]))
+PY
+)
+[ "${#picked[@]}" = 6 ] || fail "no two devices that a part of their name finds alone"
+name=${picked[0]} address=${picked[1]} os=${picked[2]}
+other=${picked[3]} other_address=${picked[4]}
+
+window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+
+menu_pick 我的设备 查找设备...
+wait_for 15 window_shown || fail "查找设备... showed no window"
+WIN=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
+xdotool windowfocus --sync "$WIN"
+sleep 1
+screenshot devices_view
+# The focus is in the search: typing goes there without a click.
+xdotool type --delay 60 "${name:1}"
+sleep 1
+screenshot devices_found
+xdotool key Return
+wait_for 10 sh -c "[ \"\$(xclip -o -selection clipboard 2>/dev/null)\" = '$address' ]" ||
+    fail "Enter copied '$(clipboard)', not $name's address $address"
+wait_for 10 grep -q 'IP 地址已经复制到剪贴板' "$OUT/notifications.jsonl" || fail "no notification of the copied address"
+
+# The same through a screen reader: the list, its one row heard with name, address and state.
+$ATSPI tree Quorix >"$OUT/found.txt" || fail "no accessibility tree"
+grep -q '|list|设备列表|' "$OUT/found.txt" || fail "no list named 设备列表: $(cat "$OUT/found.txt")"
+rows=$(awk -F'|' '$2 == "list item"' "$OUT/found.txt")
+[ "$(grep -c . <<<"$rows")" = 1 ] || fail "the search shows $(grep -c . <<<"$rows") rows: $rows"
+grep -qF "|$name, $address, $os, 在线, " <<<"$rows" || fail "the row is heard as: $rows"
+grep -qF '|查找设备|' "$OUT/found.txt" || fail "the search field is not named"
+
+# Escape clears the search: every device is back, the window stays.
+xdotool key Escape
+sleep 1
+$ATSPI tree Quorix >"$OUT/cleared.txt"
+[ "$(awk -F'|' '$2 == "list item"' "$OUT/cleared.txt" | wc -l)" -gt 1 ] || fail "Escape did not clear the search"
+window_shown || fail "the first Escape closed the window"
+
+# Another device, found and pressed by the name a screen reader hears.
+xdotool type --delay 60 "${other:1}"
+sleep 1
+$ATSPI tree Quorix >"$OUT/other.txt"
+spoken=$(awk -F'|' '$2 == "list item" {print $3}' "$OUT/other.txt")
+[[ "$spoken" == "$other, $other_address, "* ]] || fail "the other device is heard as '$spoken'"
+$ATSPI press Quorix "$spoken" || fail "the row cannot be pressed over AT-SPI"
+wait_for 10 sh -c "[ \"\$(xclip -o -selection clipboard 2>/dev/null)\" = '$other_address' ]" ||
+    fail "pressing the row copied '$(clipboard)', not $other_address"
+
+# Escape twice: the search, then the window.
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "Escape did not close the window"
+client_alive || fail "the client ended"
+echo "PASS: $name found by '${name:1}' among 5,000 and copied; rows heard and pressed over AT-SPI; Escape clears, then closes"
