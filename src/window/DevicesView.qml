@@ -76,7 +76,6 @@ Rectangle {
             model: view.devices
             currentIndex: view.devices.currentRow
             cacheBuffer: 0 // rows are made only when they come into view
-            reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             highlightMoveDuration: 0
             keyNavigationEnabled: false // the search field keeps the focus and moves the selection
