@@ -8,6 +8,7 @@
 #include "core/BundlePaths.h"
 #include "core/Core.h"
 #include "core/Logging.h"
+#include "desktop/Language.h"
 #include "desktop/ProcessExit.h"
 #include "desktop/qt/AppcastUpdater.h"
 #include "desktop/qt/FileLaunchAtLogin.h"
@@ -31,6 +32,7 @@
 #include "window/TrayViews.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QLibrary>
@@ -154,6 +156,10 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationDomain(QStringLiteral("quorix.net"));
     QApplication::setApplicationVersion(QStringLiteral(QUORIX_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The texts in the system's language, before anything makes one.
+    const TextLanguage language = textLanguageFor(QLocale::system().uiLanguages());
+    if (language == TextLanguage::English && !installTranslations(language))
+        std::fprintf(stderr, "quorix: the English texts cannot be loaded; showing the Chinese ones\n");
 
     // One client per session: a second start shows the first one's menu and ends here, before
     // any tray icon, window or core library exists.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 #include <chrono>
@@ -7,8 +8,8 @@
 
 // The texts of the update notice.
 namespace UpdateTexts {
-inline const QString available = QStringLiteral("Quorix %1 可以下载了"); // %1: the new version
-inline const QString download = QStringLiteral("下载");
+inline QString available() { return QCoreApplication::translate("UpdateTexts", "Quorix %1 可以下载了"); } // %1: the new version
+inline QString download() { return QCoreApplication::translate("UpdateTexts", "下载"); }
 } // namespace UpdateTexts
 
 // The application updater: reads an update feed and tells the user of a newer version.

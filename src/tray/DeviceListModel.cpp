@@ -95,14 +95,14 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
     case KindRole:
         return TrayMenuModel::connectionKind(*peer);
     case StateRole:
-        return isOnline(*peer) ? T::online : T::kindOffline;
+        return isOnline(*peer) ? T::online() : T::kindOffline();
     case SpokenRole: {
         QStringList parts{TrayMenuModel::engineText(peer->hostName), TrayMenuModel::deviceAddress(*peer),
                           TrayMenuModel::engineText(peer->os)};
         if (isOnline(*peer))
-            parts << T::online << TrayMenuModel::connectionKind(*peer);
+            parts << T::online() << TrayMenuModel::connectionKind(*peer);
         else
-            parts << T::kindOffline;
+            parts << T::kindOffline();
         return parts.join(QStringLiteral(", "));
     }
     default:

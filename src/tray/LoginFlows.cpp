@@ -35,8 +35,8 @@ bool LoginFlows::isUnsafeAuthKey(const QString& key) {
 }
 
 void LoginFlows::startKeyLogin(const QString& key) {
-    m_controller.setLoginButtonLabel(T::loginButtonBusy);
-    m_controller.notify(T::connecting);
+    m_controller.setLoginButtonLabel(T::loginButtonBusy());
+    m_controller.notify(T::connecting());
     keyLoginAfterPause(key, m_controller.m_windowCloses);
 }
 
@@ -45,7 +45,7 @@ QCoro::Task<> LoginFlows::keyLoginAfterPause(QString key, quint64 windowClosesBe
     if (m_controller.m_windowCloses != windowClosesBefore) {
         // The window was closed during the pause: the user cancelled this login.
         qCDebug(lcTray, "key login cancelled: the window was closed");
-        m_controller.setLoginButtonLabel(T::loginButton);
+        m_controller.setLoginButtonLabel(T::loginButton());
         co_return;
     }
     keyLogin(key);
@@ -67,21 +67,21 @@ void LoginFlows::keyLogin(const QString& key) {
         }
     }
     if (code != 0) {
-        m_controller.setAuthKeyError(T::keyLoginFailedLine);
-        m_controller.notify(T::checkYourKey);
+        m_controller.setAuthKeyError(T::keyLoginFailedLine());
+        m_controller.notify(T::checkYourKey());
     } else {
-        m_controller.notify(T::joined);
+        m_controller.notify(T::joined());
         m_controller.closeWindow();
     }
-    m_controller.setLoginButtonLabel(T::loginButton);
+    m_controller.setLoginButtonLabel(T::loginButton());
 }
 
 QCoro::Task<> LoginFlows::webLogin() {
     try {
-        m_controller.notify(T::connecting);
+        m_controller.notify(T::connecting());
         co_await requestWebLogin();
         if (m_webLoginUrl.isEmpty())
-            m_controller.notify(T::cannotReachControl);
+            m_controller.notify(T::cannotReachControl());
         else
             m_urlOpener.open(QUrl(m_webLoginUrl));
         co_await waitForLogin();
@@ -119,7 +119,7 @@ QCoro::Task<> LoginFlows::waitForLogin() {
         const std::string state = s.backendState.value_or("");
         if (state == "Running" && s.tailscaleIPs) {
             m_controller.showConnected();
-            m_controller.notify(T::loggedIn);
+            m_controller.notify(T::loggedIn());
             m_controller.refresh();
             co_return;
         }
@@ -148,7 +148,7 @@ void LoginFlows::registerDevice() {
     } catch (const CoreError& e) {
         qCDebug(lcTray, "StartPrefs: %s", e.what());
     }
-    m_controller.notify(code == 0 ? T::registered : T::registrationFailed);
+    m_controller.notify(code == 0 ? T::registered() : T::registrationFailed());
 }
 
 void LoginFlows::leaveNetwork() {
@@ -157,11 +157,11 @@ void LoginFlows::leaveNetwork() {
     } catch (const CoreError& e) {
         // The call could not be made at all: the device is still in its network.
         qCDebug(lcTray, "Logout: %s", e.what());
-        m_controller.notify(T::leaveFailed);
+        m_controller.notify(T::leaveFailed());
         m_controller.closeWindow();
         return;
     }
-    m_controller.notify(T::left);
+    m_controller.notify(T::left());
     m_controller.closeWindow();
     m_controller.m_menu.showLeftNetwork();
     m_controller.applyContextMenu();

@@ -23,7 +23,7 @@ namespace T = TrayTexts;
 
 TrayController::TrayController(TrayControllerDeps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)), m_menu(menuCommands()),
-      m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener), m_loginButtonLabel(T::loginButton),
+      m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener), m_loginButtonLabel(T::loginButton()),
       m_devices([this](const QString& address) { copyAddress(address); }) {}
 
 TrayController::~TrayController() {
@@ -112,6 +112,10 @@ void TrayController::setViewKey(const QString& key) {
         m_devices.close();
     m_viewKey = key;
     emit viewKeyChanged();
+}
+
+bool TrayController::loggingIn() const {
+    return m_loginButtonLabel == T::loginButtonBusy();
 }
 
 // --- core reads ---------------------------------------------------------------------------
@@ -280,7 +284,7 @@ void TrayController::openView(const QString& key) {
             if (key == ViewKey::confirmQuit)
                 self->exitApp();
             else
-                self->notify(T::windowUnavailable);
+                self->notify(T::windowUnavailable());
         } catch (const std::exception& e) {
             qCDebug(lcTray, "showing the window: %s", e.what());
         }
@@ -304,16 +308,16 @@ QCoro::Task<> TrayController::restart() {
     try {
         const bool restarted = co_await m_deps.commands.restartService();
         if (restarted) {
-            notify(T::restarted);
+            notify(T::restarted());
             buildFullMenu();
             refresh();
         } else {
-            notify(T::restartFailed);
+            notify(T::restartFailed());
         }
     } catch (const ExitRequested&) {
     } catch (const std::exception& e) {
         qCDebug(lcTray, "restart: %s", e.what());
-        notify(T::restartFailed);
+        notify(T::restartFailed());
     }
 }
 
@@ -321,7 +325,7 @@ QCoro::Task<> TrayController::install() {
     const QString name = QStringLiteral("quorixd");
     try {
         if (co_await m_deps.commands.installService(name)) {
-            notify(name + T::installedSuffix);
+            notify(T::installed().arg(name));
             buildFullMenu();
             refresh();
         }
@@ -329,7 +333,7 @@ QCoro::Task<> TrayController::install() {
     } catch (const std::exception& e) {
         // The elevation program could not be started at all: nothing was installed.
         qCDebug(lcTray, "install: %s", e.what());
-        notify(T::installFailed);
+        notify(T::installFailed());
     }
 }
 
@@ -355,7 +359,7 @@ void TrayController::switchDns() {
     const bool wasOn = m_dnsOn;
     m_prefs->corpDNS = !wasOn;
     m_dnsOn = !wasOn;
-    if (!applyPrefs(wasOn ? T::dnsDisabled : T::dnsEnabled)) {
+    if (!applyPrefs(wasOn ? T::dnsDisabled() : T::dnsEnabled())) {
         // The engine did not take it: nothing was switched.
         m_prefs = before;
         m_dnsOn = wasOn;
@@ -370,7 +374,7 @@ void TrayController::switchRoutes() {
     const bool wasOn = m_routesOn;
     m_prefs->routeAll = !wasOn;
     m_routesOn = !wasOn;
-    if (!applyPrefs(wasOn ? T::routesDisabled : T::routesEnabled)) {
+    if (!applyPrefs(wasOn ? T::routesDisabled() : T::routesEnabled())) {
         m_prefs = before;
         m_routesOn = wasOn;
         return; // the entry keeps its mark and label
@@ -385,9 +389,9 @@ QCoro::Task<> TrayController::switchLaunchAtLogin() {
             wasOn ? co_await m_deps.launchAtLogin.disable() : co_await m_deps.launchAtLogin.enable();
         if (done) {
             m_launchAtLoginOn = !wasOn;
-            notify(wasOn ? T::launchAtLoginDisabled : T::launchAtLoginEnabled);
+            notify(wasOn ? T::launchAtLoginDisabled() : T::launchAtLoginEnabled());
         } else {
-            notify(wasOn ? T::launchAtLoginDisableFailed : T::launchAtLoginEnableFailed);
+            notify(wasOn ? T::launchAtLoginDisableFailed() : T::launchAtLoginEnableFailed());
         }
     } catch (const std::exception& e) {
         qCDebug(lcTray, "launch at login: %s", e.what());
@@ -402,7 +406,7 @@ QCoro::Task<> TrayController::switchAutoUpdate() {
         co_await settings->setAutoUpdate(wasOn ? QStringLiteral("off") : QStringLiteral("on"));
         m_autoUpdateOn = !wasOn;
         m_menu.showAutoUpdate(m_autoUpdateOn);
-        notify(wasOn ? T::autoUpdateDisabled : T::autoUpdateEnabled);
+        notify(wasOn ? T::autoUpdateDisabled() : T::autoUpdateEnabled());
     } catch (const std::exception& e) {
         qCDebug(lcTray, "automatic updates: %s", e.what());
     }
@@ -413,7 +417,7 @@ void TrayController::copyAddress(const QString& address) {
     if (address.isEmpty())
         return;
     m_deps.clipboard.setText(address);
-    notify(T::addressCopied);
+    notify(T::addressCopied());
 }
 
 void TrayController::openProductSite() {

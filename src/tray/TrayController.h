@@ -58,6 +58,7 @@ class TrayController : public QObject, public Lifecycle {
     Q_PROPERTY(QString authKey READ authKey WRITE setAuthKey NOTIFY authKeyChanged)
     Q_PROPERTY(QString authKeyError READ authKeyError WRITE setAuthKeyError NOTIFY authKeyErrorChanged)
     Q_PROPERTY(QString loginButtonLabel READ loginButtonLabel NOTIFY loginButtonLabelChanged)
+    Q_PROPERTY(bool loggingIn READ loggingIn NOTIFY loginButtonLabelChanged) // a key login runs
     Q_PROPERTY(QString desktopVersion READ desktopVersion NOTIFY desktopVersionChanged)
     // Read from the core each time the about view is opened; empty when it cannot be read.
     Q_PROPERTY(QString coreVersion READ coreVersion NOTIFY coreVersionChanged)
@@ -104,6 +105,7 @@ public:
     QString authKeyError() const { return m_authKeyError; }
     void setAuthKeyError(const QString& error);
     QString loginButtonLabel() const { return m_loginButtonLabel; }
+    bool loggingIn() const;
     QString desktopVersion() const { return m_desktopVersion; }
     QString coreVersion() const { return m_coreVersion; }
     QString rightsHolder() const { return m_deps.rightsHolder; }

@@ -75,38 +75,38 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
         return made;
     };
 
-    auto account = keep(Entry::Account, item(QStringLiteral("account"), normal, T::deviceOffline, false));
+    auto account = keep(Entry::Account, item(QStringLiteral("account"), normal, T::deviceOffline(), false));
     std::function<void()> copy;
     if (m_commands.copyAddress)
         copy = [this] {
             if (!m_address.isEmpty())
                 m_commands.copyAddress(m_address);
         };
-    auto address = keep(Entry::Address, item(QStringLiteral("ipaddress"), normal, T::noAddress, false, copy));
-    auto login = keep(Entry::Login, item(QStringLiteral("registry"), submenu, T::joinNetwork, false));
-    login->submenu = TrayMenu{item(QStringLiteral("login"), normal, T::webLogin, true, m_commands.webLogin),
-                              separator(), viewItem(QStringLiteral("authkey"), T::keyLogin)};
-    auto leave = viewItem(QStringLiteral("quit"), T::leaveNetwork);
+    auto address = keep(Entry::Address, item(QStringLiteral("ipaddress"), normal, T::noAddress(), false, copy));
+    auto login = keep(Entry::Login, item(QStringLiteral("registry"), submenu, T::joinNetwork(), false));
+    login->submenu = TrayMenu{item(QStringLiteral("login"), normal, T::webLogin(), true, m_commands.webLogin),
+                              separator(), viewItem(QStringLiteral("authkey"), T::keyLogin())};
+    auto leave = viewItem(QStringLiteral("quit"), T::leaveNetwork());
     leave->disabled = true;
     keep(Entry::LeaveNetwork, leave);
-    auto restart = keep(Entry::Restart, item(QStringLiteral("restart"), normal, T::restartService, true,
+    auto restart = keep(Entry::Restart, item(QStringLiteral("restart"), normal, T::restartService(), true,
                                              m_commands.restartService));
-    auto devices = keep(Entry::Devices, item(QStringLiteral("machines"), submenu, T::myDevices, false));
-    devices->submenu = TrayMenu{viewItem(ViewKey::devices, T::findDevice), separator()};
-    auto settings = keep(Entry::Settings, item(QStringLiteral("setup"), submenu, T::settings, true));
+    auto devices = keep(Entry::Devices, item(QStringLiteral("machines"), submenu, T::myDevices(), false));
+    devices->submenu = TrayMenu{viewItem(ViewKey::devices, T::findDevice()), separator()};
+    auto settings = keep(Entry::Settings, item(QStringLiteral("setup"), submenu, T::settings(), true));
     auto dns =
-        keep(Entry::Dns, item(QStringLiteral("dns"), checkbox, T::dnsBuilt, true, m_commands.switchDns));
+        keep(Entry::Dns, item(QStringLiteral("dns"), checkbox, T::dnsBuilt(), true, m_commands.switchDns));
     dns->checked = switches.dns;
-    auto routes = keep(Entry::Routes, item(QStringLiteral("route"), checkbox, T::routesBuilt, true,
+    auto routes = keep(Entry::Routes, item(QStringLiteral("route"), checkbox, T::routesBuilt(), true,
                                            m_commands.switchRoutes));
     routes->checked = switches.routes;
-    auto startup = keep(Entry::LaunchAtLogin, item(QStringLiteral("startup"), checkbox, T::launchAtLoginBuilt,
+    auto startup = keep(Entry::LaunchAtLogin, item(QStringLiteral("startup"), checkbox, T::launchAtLoginBuilt(),
                                                    true, m_commands.switchLaunchAtLogin));
     startup->checked = switches.launchAtLogin;
     auto autoUpdate = keep(Entry::AutoUpdate, item(QStringLiteral("auto_update"), checkbox,
-                                                   T::autoUpdateBuilt, true, m_commands.switchAutoUpdate));
+                                                   T::autoUpdateBuilt(), true, m_commands.switchAutoUpdate));
     settings->submenu = TrayMenu{dns, routes, separator(), startup, autoUpdate};
-    auto quit = keep(Entry::Quit, viewItem(QStringLiteral("exit"), T::quit));
+    auto quit = keep(Entry::Quit, viewItem(QStringLiteral("exit"), T::quit()));
     m_menu =
         TrayMenu{account,
                  address,
@@ -119,8 +119,8 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
                  separator(),
                  settings,
                  separator(),
-                 item(QStringLiteral("openlogin"), normal, T::userCentre, true, m_commands.openUserCentre),
-                 viewItem(QStringLiteral("about"), T::about),
+                 item(QStringLiteral("openlogin"), normal, T::userCentre(), true, m_commands.openUserCentre),
+                 viewItem(QStringLiteral("about"), T::about()),
                  separator(),
                  quit};
 }
@@ -130,9 +130,9 @@ void TrayMenuModel::buildInstallOnly() {
     m_deviceIndex.clear();
     m_address.clear();
     m_full = false;
-    auto install = item(QStringLiteral("install"), QStringLiteral("normal"), T::installService, true,
+    auto install = item(QStringLiteral("install"), QStringLiteral("normal"), T::installService(), true,
                         m_commands.installService);
-    auto quit = viewItem(QStringLiteral("exit"), T::quit);
+    auto quit = viewItem(QStringLiteral("exit"), T::quit());
     m_entries[std::size_t(Entry::Install)] = install;
     m_entries[std::size_t(Entry::Quit)] = quit;
     m_menu = TrayMenu{install, separator(), quit};
@@ -153,7 +153,7 @@ void TrayMenuModel::showServiceReady() {
 void TrayMenuModel::showPrefs(const PrefsDocument& prefs) {
     const bool loggedIn = prefs.loggedIn();
     if (auto account = entry(Entry::Account)) {
-        account->label = loggedIn ? T::deviceOnline : T::deviceNeedsLogin;
+        account->label = loggedIn ? T::deviceOnline() : T::deviceNeedsLogin();
         account->disabled = !loggedIn;
     }
     if (auto settings = entry(Entry::Settings))
@@ -169,32 +169,31 @@ void TrayMenuModel::showPrefs(const PrefsDocument& prefs) {
 }
 
 void TrayMenuModel::showDns(bool on) {
-    setSwitch(entry(Entry::Dns).get(), on, T::dnsOn, T::dnsOff);
+    setSwitch(entry(Entry::Dns).get(), on, T::dnsOn(), T::dnsOff());
 }
 
 void TrayMenuModel::showRoutes(bool on) {
-    setSwitch(entry(Entry::Routes).get(), on, T::routesOn, T::routesOff);
+    setSwitch(entry(Entry::Routes).get(), on, T::routesOn(), T::routesOff());
 }
 
 void TrayMenuModel::showLaunchAtLogin(bool on) {
-    setSwitch(entry(Entry::LaunchAtLogin).get(), on, T::launchAtLoginOn, T::launchAtLoginOff);
+    setSwitch(entry(Entry::LaunchAtLogin).get(), on, T::launchAtLoginOn(), T::launchAtLoginOff());
 }
 
 void TrayMenuModel::showAutoUpdate(bool on) {
-    setSwitch(entry(Entry::AutoUpdate).get(), on, T::autoUpdateOn, T::autoUpdateOff);
+    setSwitch(entry(Entry::AutoUpdate).get(), on, T::autoUpdateOn(), T::autoUpdateOff());
 }
 
 void TrayMenuModel::showConnected(const StatusDocument* status) {
     m_icon = TrayIcon::Connected;
     // Every path here has seen the state "Running".
-    m_toolTip = T::toolTipStatePrefix + (status && status->backendState
-                                             ? QString::fromStdString(*status->backendState)
-                                             : QStringLiteral("Running"));
+    m_toolTip = T::toolTipState().arg(status && status->backendState ? QString::fromStdString(*status->backendState)
+                                                                     : QStringLiteral("Running"));
 }
 
 void TrayMenuModel::showDisconnected() {
     m_icon = TrayIcon::Disconnected;
-    m_toolTip = T::toolTipDisconnected;
+    m_toolTip = T::toolTipDisconnected();
 }
 
 bool TrayMenuModel::showStatus(const StatusDocument* status) {
@@ -208,13 +207,13 @@ bool TrayMenuModel::showStatus(const StatusDocument* status) {
 
 void TrayMenuModel::showNotRunning() {
     m_icon = TrayIcon::Disconnected;
-    m_toolTip = T::toolTipNeedsLogin;
+    m_toolTip = T::toolTipNeedsLogin();
     if (auto account = entry(Entry::Account))
-        account->label = T::deviceNeedsLogin;
+        account->label = T::deviceNeedsLogin();
     // Without an address there is nothing to copy: the entry is greyed out with its hint.
     m_address.clear();
     if (auto address = entry(Entry::Address)) {
-        address->label = T::addressNeedsLogin;
+        address->label = T::addressNeedsLogin();
         address->disabled = true;
     }
     if (auto settings = entry(Entry::Settings))
@@ -260,14 +259,14 @@ QString TrayMenuModel::deviceAddress(const PeerStatus& peer) {
 
 QString TrayMenuModel::connectionKind(const PeerStatus& peer) {
     if (!peer.online || !*peer.online)
-        return T::kindOffline;
+        return T::kindOffline();
     if (peer.curAddr && !peer.curAddr->empty())
-        return T::kindDirect;
+        return T::kindDirect();
     if (!peer.curAddr)
-        return T::kindIdle;
+        return T::kindIdle();
     if (peer.rxBytes && *peer.rxBytes > 0)
-        return T::kindRelayed;
-    return T::kindIdle;
+        return T::kindRelayed();
+    return T::kindIdle();
 }
 
 QString TrayMenuModel::engineText(const std::optional<std::string>& text) {

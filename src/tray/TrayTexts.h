@@ -1,89 +1,92 @@
 #pragma once
-// Every text the controller, its menu and its login flows show, in one place. The labels that
-// carry a state are whole texts, one per state.
+// Every text the controller, its menu and its login flows show, in one place, each through the
+// translation system: the source texts are the Chinese ones, which a Chinese or unset locale shows
+// as they are. The labels that carry a state are whole texts, one per state.
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace TrayTexts {
 
 // Menu labels.
-inline const QString deviceOffline = QStringLiteral("设备离线");
-inline const QString deviceNeedsLogin = QStringLiteral("设备离线(需要登录)");
-inline const QString deviceOnline = QStringLiteral("设备在线");
-inline const QString noAddress = QStringLiteral("无有效地址");
-inline const QString addressNeedsLogin = QStringLiteral("IP 地址(需要登录)");
-inline const QString joinNetwork = QStringLiteral("登录网络");
-inline const QString webLogin = QStringLiteral("网页登录");
-inline const QString keyLogin = QStringLiteral("密钥登录");
-inline const QString leaveNetwork = QStringLiteral("退出网络");
-inline const QString restartService = QStringLiteral("重启服务(管理员)");
-inline const QString myDevices = QStringLiteral("我的设备");
-inline const QString findDevice = QStringLiteral("查找设备...");
-inline const QString settings = QStringLiteral("设置");
-inline const QString userCentre = QStringLiteral("用户中心");
-inline const QString about = QStringLiteral("关于");
-inline const QString quit = QStringLiteral("退出");
-inline const QString installService = QStringLiteral("安装服务(管理员)");
+inline QString deviceOffline() { return QCoreApplication::translate("TrayTexts", "设备离线"); }
+inline QString deviceNeedsLogin() { return QCoreApplication::translate("TrayTexts", "设备离线(需要登录)"); }
+inline QString deviceOnline() { return QCoreApplication::translate("TrayTexts", "设备在线"); }
+inline QString noAddress() { return QCoreApplication::translate("TrayTexts", "无有效地址"); }
+inline QString addressNeedsLogin() { return QCoreApplication::translate("TrayTexts", "IP 地址(需要登录)"); }
+inline QString joinNetwork() { return QCoreApplication::translate("TrayTexts", "登录网络"); }
+inline QString webLogin() { return QCoreApplication::translate("TrayTexts", "网页登录"); }
+inline QString keyLogin() { return QCoreApplication::translate("TrayTexts", "密钥登录"); }
+inline QString leaveNetwork() { return QCoreApplication::translate("TrayTexts", "退出网络"); }
+inline QString restartService() { return QCoreApplication::translate("TrayTexts", "重启服务(管理员)"); }
+inline QString myDevices() { return QCoreApplication::translate("TrayTexts", "我的设备"); }
+inline QString findDevice() { return QCoreApplication::translate("TrayTexts", "查找设备..."); }
+inline QString settings() { return QCoreApplication::translate("TrayTexts", "设置"); }
+inline QString userCentre() { return QCoreApplication::translate("TrayTexts", "用户中心"); }
+inline QString about() { return QCoreApplication::translate("TrayTexts", "关于"); }
+inline QString quit() { return QCoreApplication::translate("TrayTexts", "退出"); }
+inline QString installService() { return QCoreApplication::translate("TrayTexts", "安装服务(管理员)"); }
 
-inline const QString dnsBuilt = QStringLiteral("高级DNS");
-inline const QString dnsOn = QStringLiteral("高级DNS(已启用)");
-inline const QString dnsOff = QStringLiteral("高级DNS(已禁用)");
-inline const QString routesBuilt = QStringLiteral("启用路由");
-inline const QString routesOn = QStringLiteral("子网路由(已启用)");
-inline const QString routesOff = QStringLiteral("子网路由(已禁用)");
-inline const QString launchAtLoginBuilt = QStringLiteral("设置开机启动");
-inline const QString launchAtLoginOn = QStringLiteral("开机启动(已启用)");
-inline const QString launchAtLoginOff = QStringLiteral("开机启动(已禁用)");
-inline const QString autoUpdateBuilt = QStringLiteral("自动更新版本");
-inline const QString autoUpdateOn = QStringLiteral("自动更新(已启用)");
-inline const QString autoUpdateOff = QStringLiteral("自动更新(已禁用)");
+inline QString dnsBuilt() { return QCoreApplication::translate("TrayTexts", "高级DNS"); }
+inline QString dnsOn() { return QCoreApplication::translate("TrayTexts", "高级DNS(已启用)"); }
+inline QString dnsOff() { return QCoreApplication::translate("TrayTexts", "高级DNS(已禁用)"); }
+inline QString routesBuilt() { return QCoreApplication::translate("TrayTexts", "启用路由"); }
+inline QString routesOn() { return QCoreApplication::translate("TrayTexts", "子网路由(已启用)"); }
+inline QString routesOff() { return QCoreApplication::translate("TrayTexts", "子网路由(已禁用)"); }
+inline QString launchAtLoginBuilt() { return QCoreApplication::translate("TrayTexts", "设置开机启动"); }
+inline QString launchAtLoginOn() { return QCoreApplication::translate("TrayTexts", "开机启动(已启用)"); }
+inline QString launchAtLoginOff() { return QCoreApplication::translate("TrayTexts", "开机启动(已禁用)"); }
+inline QString autoUpdateBuilt() { return QCoreApplication::translate("TrayTexts", "自动更新版本"); }
+inline QString autoUpdateOn() { return QCoreApplication::translate("TrayTexts", "自动更新(已启用)"); }
+inline QString autoUpdateOff() { return QCoreApplication::translate("TrayTexts", "自动更新(已禁用)"); }
 
 // A device's state in the devices view.
-inline const QString online = QStringLiteral("在线");
+inline QString online() { return QCoreApplication::translate("TrayTexts", "在线"); }
 
 // Connection kinds of a device entry.
-inline const QString kindOffline = QStringLiteral("离线");
-inline const QString kindDirect = QStringLiteral("直连");
-inline const QString kindIdle = QStringLiteral("空闲");
-inline const QString kindRelayed = QStringLiteral("中继");
+inline QString kindOffline() { return QCoreApplication::translate("TrayTexts", "离线"); }
+inline QString kindDirect() { return QCoreApplication::translate("TrayTexts", "直连"); }
+inline QString kindIdle() { return QCoreApplication::translate("TrayTexts", "空闲"); }
+inline QString kindRelayed() { return QCoreApplication::translate("TrayTexts", "中继"); }
 
 // Tooltips of the tray icon.
-inline const QString toolTipNeedsLogin = QStringLiteral("Quorix: 需要加入网络");
-inline const QString toolTipDisconnected = QStringLiteral("Quorix: 未连接");
-inline const QString toolTipStatePrefix = QStringLiteral("Quorix: ");
+inline QString toolTipNeedsLogin() { return QCoreApplication::translate("TrayTexts", "Quorix: 需要加入网络"); }
+inline QString toolTipDisconnected() { return QCoreApplication::translate("TrayTexts", "Quorix: 未连接"); }
+// %1: the engine's state, as the engine names it.
+inline QString toolTipState() { return QCoreApplication::translate("TrayTexts", "Quorix: %1"); }
 
 // Notifications.
-inline const QString restarted = QStringLiteral("服务重启成功");
-inline const QString restartFailed = QStringLiteral("服务重启失败,请重试");
-inline const QString installedSuffix = QStringLiteral(" 服务安装成功");
-inline const QString installFailed = QStringLiteral("服务安装失败,请重试");
-inline const QString dnsEnabled = QStringLiteral("已启用DNS");
-inline const QString dnsDisabled = QStringLiteral("已禁用DNS");
-inline const QString routesEnabled = QStringLiteral("已启用路由成功");
-inline const QString routesDisabled = QStringLiteral("禁用路由成功");
-inline const QString launchAtLoginEnabled = QStringLiteral("已启用开机启动");
-inline const QString launchAtLoginEnableFailed = QStringLiteral("启用开机启动失败");
-inline const QString launchAtLoginDisabled = QStringLiteral("已禁用开机启动");
-inline const QString launchAtLoginDisableFailed = QStringLiteral("禁用开机启动失败");
-inline const QString autoUpdateEnabled = QStringLiteral("已启用自动更新");
-inline const QString autoUpdateDisabled = QStringLiteral("已禁用自动更新");
-inline const QString addressCopied = QStringLiteral("IP 地址已经复制到剪贴板");
-inline const QString windowUnavailable = QStringLiteral("无法打开窗口,请重新安装 Quorix");
+inline QString restarted() { return QCoreApplication::translate("TrayTexts", "服务重启成功"); }
+inline QString restartFailed() { return QCoreApplication::translate("TrayTexts", "服务重启失败,请重试"); }
+// %1: the service's name.
+inline QString installed() { return QCoreApplication::translate("TrayTexts", "%1 服务安装成功"); }
+inline QString installFailed() { return QCoreApplication::translate("TrayTexts", "服务安装失败,请重试"); }
+inline QString dnsEnabled() { return QCoreApplication::translate("TrayTexts", "已启用DNS"); }
+inline QString dnsDisabled() { return QCoreApplication::translate("TrayTexts", "已禁用DNS"); }
+inline QString routesEnabled() { return QCoreApplication::translate("TrayTexts", "已启用路由成功"); }
+inline QString routesDisabled() { return QCoreApplication::translate("TrayTexts", "禁用路由成功"); }
+inline QString launchAtLoginEnabled() { return QCoreApplication::translate("TrayTexts", "已启用开机启动"); }
+inline QString launchAtLoginEnableFailed() { return QCoreApplication::translate("TrayTexts", "启用开机启动失败"); }
+inline QString launchAtLoginDisabled() { return QCoreApplication::translate("TrayTexts", "已禁用开机启动"); }
+inline QString launchAtLoginDisableFailed() { return QCoreApplication::translate("TrayTexts", "禁用开机启动失败"); }
+inline QString autoUpdateEnabled() { return QCoreApplication::translate("TrayTexts", "已启用自动更新"); }
+inline QString autoUpdateDisabled() { return QCoreApplication::translate("TrayTexts", "已禁用自动更新"); }
+inline QString addressCopied() { return QCoreApplication::translate("TrayTexts", "IP 地址已经复制到剪贴板"); }
+inline QString windowUnavailable() { return QCoreApplication::translate("TrayTexts", "无法打开窗口,请重新安装 Quorix"); }
 
 // The login flows.
-inline const QString connecting = QStringLiteral("正在连接注册中心,请稍等...");
-inline const QString cannotReachControl = QStringLiteral("无法连接注册中心,请重试");
-inline const QString keyLoginFailedLine =
-    QStringLiteral("登录失败, 请检查您的密钥是否正确或者联系子网管理员!");
-inline const QString checkYourKey = QStringLiteral("请检查您的密钥是否正确或者联系子网管理员!");
-inline const QString joined = QStringLiteral("您已经成功加入新的网络!");
-inline const QString loggedIn = QStringLiteral("登录成功");
-inline const QString registered = QStringLiteral("设备注册成功");
-inline const QString registrationFailed = QStringLiteral("设备注册失败,请重试");
-inline const QString left = QStringLiteral("退出网络成功");
-inline const QString leaveFailed = QStringLiteral("退出网络失败,请重试");
-inline const QString loginButton = QStringLiteral("登录");
-inline const QString loginButtonBusy = QStringLiteral("正在登录...");
+inline QString connecting() { return QCoreApplication::translate("TrayTexts", "正在连接注册中心,请稍等..."); }
+inline QString cannotReachControl() { return QCoreApplication::translate("TrayTexts", "无法连接注册中心,请重试"); }
+inline QString keyLoginFailedLine() { return QCoreApplication::translate("TrayTexts", "登录失败, 请检查您的密钥是否正确或者联系子网管理员!"); }
+inline QString checkYourKey() { return QCoreApplication::translate("TrayTexts", "请检查您的密钥是否正确或者联系子网管理员!"); }
+inline QString joined() { return QCoreApplication::translate("TrayTexts", "您已经成功加入新的网络!"); }
+inline QString loggedIn() { return QCoreApplication::translate("TrayTexts", "登录成功"); }
+inline QString registered() { return QCoreApplication::translate("TrayTexts", "设备注册成功"); }
+inline QString registrationFailed() { return QCoreApplication::translate("TrayTexts", "设备注册失败,请重试"); }
+inline QString left() { return QCoreApplication::translate("TrayTexts", "退出网络成功"); }
+inline QString leaveFailed() { return QCoreApplication::translate("TrayTexts", "退出网络失败,请重试"); }
+inline QString loginButton() { return QCoreApplication::translate("TrayTexts", "登录"); }
+inline QString loginButtonBusy() { return QCoreApplication::translate("TrayTexts", "正在登录..."); }
 
 } // namespace TrayTexts
 

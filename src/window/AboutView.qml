@@ -58,16 +58,16 @@ ColumnLayout {
             columns: 2
             columnSpacing: 24
             rowSpacing: 10
-            Label { text: "桌面版本"; color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
-            Label { objectName: "desktopVersion"; text: Controller.desktopVersion; textFormat: Text.PlainText; color: Theme.text; Accessible.name: "桌面版本 " + text }
-            Label { text: "核心版本"; color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
+            Label { text: qsTr("桌面版本"); color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
+            Label { objectName: "desktopVersion"; text: Controller.desktopVersion; textFormat: Text.PlainText; color: Theme.text; Accessible.name: qsTr("桌面版本 %1").arg(text) }
+            Label { text: qsTr("核心版本"); color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
             Label {
                 objectName: "coreVersion"
-                text: view.coreVersion !== "" ? view.coreVersion : "不可用"
+                text: view.coreVersion !== "" ? view.coreVersion : qsTr("不可用")
                 textFormat: Text.PlainText
                 color: Theme.text
                 font.family: Theme.fontFamily
-                Accessible.name: "核心版本 " + text
+                Accessible.name: qsTr("核心版本 %1").arg(text)
             }
         }
     }
@@ -90,13 +90,13 @@ ColumnLayout {
         IconButton {
             objectName: "siteButton"
             iconSource: "icons/globe.svg"
-            label: "访问官网"
+            label: qsTr("访问官网")
             onActivated: Controller.openProductSite()
         }
         IconButton {
             objectName: "okButton"
             iconSource: "icons/check.svg"
-            label: "确定"
+            label: qsTr("确定")
             onActivated: Controller.closeWindow()
         }
     }

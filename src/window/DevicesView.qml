@@ -40,12 +40,12 @@ Rectangle {
             objectName: "deviceSearch"
             Layout.fillWidth: true
             text: view.devices.searchText
-            placeholderText: "名称、地址或系统"
+            placeholderText: qsTr("名称、地址或系统")
             placeholderTextColor: Qt.rgba(1, 1, 1, 0.5)
             color: Theme.text
             font.family: Theme.fontFamily
             focus: true
-            Accessible.name: "查找设备"
+            Accessible.name: qsTr("查找设备")
             Accessible.description: placeholderText
             onTextEdited: view.devices.searchText = text
             Keys.onUpPressed: view.move(-1)
@@ -80,7 +80,7 @@ Rectangle {
             highlightMoveDuration: 0
             keyNavigationEnabled: false // the search field keeps the focus and moves the selection
             Accessible.role: Accessible.List
-            Accessible.name: "设备列表"
+            Accessible.name: qsTr("设备列表")
             ScrollBar.vertical: ScrollBar {}
 
             // A new search starts at its first row.
@@ -160,7 +160,7 @@ Rectangle {
                 objectName: "noDevices"
                 anchors.centerIn: parent
                 visible: list.count === 0
-                text: view.devices.searchText.trim().length > 0 ? "没有匹配的设备" : "没有其他设备"
+                text: view.devices.searchText.trim().length > 0 ? qsTr("没有匹配的设备") : qsTr("没有其他设备")
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.family: Theme.fontFamily
             }

@@ -11,7 +11,7 @@ ColumnLayout {
 
     Label {
         Layout.alignment: Qt.AlignHCenter
-        text: "您确定要退出?"
+        text: qsTr("您确定要退出?")
         color: Theme.text
         font.family: Theme.fontFamily
         font.pixelSize: 22
@@ -21,8 +21,8 @@ ColumnLayout {
         objectName: "exitText"
         Layout.alignment: Qt.AlignHCenter
         horizontalAlignment: Text.AlignHCenter
-        text: Controller.viewKey === "quit" ? "退出后将会断开 Quorix 网络!\n如需加入需要重新授权!"
-                                            : "退出后将会断开 Quorix 网络!"
+        text: Controller.viewKey === "quit" ? qsTr("退出后将会断开 Quorix 网络!\n如需加入需要重新授权!")
+                                            : qsTr("退出后将会断开 Quorix 网络!")
         color: Theme.text
         opacity: 0.75
         font.family: Theme.fontFamily
@@ -35,7 +35,7 @@ ColumnLayout {
         IconButton {
             objectName: "cancelButton"
             Layout.fillWidth: true
-            label: "取消"
+            label: qsTr("取消")
             iconSource: "icons/close.svg"
             outlined: true
             onActivated: Controller.closeWindow()
@@ -43,7 +43,7 @@ ColumnLayout {
         IconButton {
             objectName: "confirmButton"
             Layout.fillWidth: true
-            label: "确认退出"
+            label: qsTr("确认退出")
             iconSource: "icons/sign-out.svg"
             fill: Theme.red
             onActivated: {

@@ -13,11 +13,11 @@ Rectangle {
     color: Qt.rgba(1, 1, 1, 0.06)
     border.color: Qt.rgba(1, 1, 1, 0.12)
 
-    readonly property bool running: Controller.loginButtonLabel === "正在登录..."
+    readonly property bool running: Controller.loggingIn
 
     function login() {
         if (Controller.authKey.trim().length === 0) {
-            Controller.authKeyError = "请输入有效的授权密钥"
+            Controller.authKeyError = qsTr("请输入有效的授权密钥")
             return
         }
         Controller.startKeyLogin()
@@ -31,7 +31,7 @@ Rectangle {
         Label {
             objectName: "keyTitle"
             Layout.alignment: Qt.AlignHCenter
-            text: "授权密钥登录"
+            text: qsTr("授权密钥登录")
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 22
@@ -45,7 +45,7 @@ Rectangle {
             enabled: !view.running
             text: Controller.authKey
             echoMode: TextInput.Password
-            placeholderText: "请输入有效的子网授权密钥"
+            placeholderText: qsTr("请输入有效的子网授权密钥")
             placeholderTextColor: Qt.rgba(1, 1, 1, 0.5)
             color: Theme.text
             font.family: Theme.fontFamily
@@ -54,7 +54,7 @@ Rectangle {
             activeFocusOnTab: true
             // A screen reader hears the name and the hint, never the key (SecretFieldAccessible).
             readonly property bool secret: true
-            readonly property string spokenName: "授权密钥"
+            readonly property string spokenName: qsTr("授权密钥")
             onTextEdited: {
                 Controller.authKey = text
                 if (Controller.authKeyError !== "")
@@ -106,7 +106,7 @@ Rectangle {
                     height: 22
                     visible: view.running
                     Accessible.role: Accessible.ProgressBar
-                    Accessible.name: "正在登录..."
+                    Accessible.name: qsTr("正在登录...")
                     Repeater {
                         model: 8
                         Rectangle {

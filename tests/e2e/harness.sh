@@ -10,6 +10,10 @@ mkdir -p "$OUT"
 rm -rf "${OUT:?}"/*
 TMP=$(mktemp -d /tmp/quorix-e2e.XXXXXX)
 PIDS=()
+# The client's texts follow the system's languages: the flows read the Chinese ones, whatever
+# the machine's own locale (a flow that wants another one passes LANG to start_client).
+export LANG=C.UTF-8
+unset LANGUAGE LC_ALL LC_MESSAGES
 
 e2e_cleanup() {
     local pid

@@ -94,10 +94,10 @@ QCoro::Task<QString> AppcastUpdater::check() {
             newer = item->shortVersion;
             Notification n;
             n.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            n.title = UpdateTexts::available.arg(item->shortVersion);
+            n.title = UpdateTexts::available().arg(item->shortVersion);
             const QUrl page = item->page;
             if (UrlOpener::isWebUrl(page)) {
-                n.actions << NotificationAction{QStringLiteral("default"), UpdateTexts::download};
+                n.actions << NotificationAction{QStringLiteral("default"), UpdateTexts::download()};
                 UrlOpener* opener = &m_opener;
                 n.actionInvoked = [opener, page](const QString&) { opener->open(page); };
             }

@@ -9,7 +9,7 @@ QString MacElevation::dialogStatement() {
     return QStringLiteral(
                "display dialog \"%1\" with title \"%2\" with icon caution buttons {\"%3\", \"%4\"} "
                "default button \"%4\"")
-        .arg(ConsentTexts::message, ConsentTexts::title, ConsentTexts::cancel, ConsentTexts::confirm);
+        .arg(ConsentTexts::message(), ConsentTexts::title(), ConsentTexts::cancel(), ConsentTexts::confirm());
 }
 
 QString MacElevation::administratorStatement(const QStringList& command, const QString& workingDirectory,

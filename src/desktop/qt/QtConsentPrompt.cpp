@@ -5,9 +5,9 @@
 #include <qcoro/qcorosignal.h>
 
 QCoro::Task<bool> QtConsentPrompt::ask() {
-    QMessageBox box(QMessageBox::Warning, ConsentTexts::title, ConsentTexts::message);
-    QPushButton* cancel = box.addButton(ConsentTexts::cancel, QMessageBox::RejectRole);
-    QPushButton* confirm = box.addButton(ConsentTexts::confirm, QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::Warning, ConsentTexts::title(), ConsentTexts::message());
+    QPushButton* cancel = box.addButton(ConsentTexts::cancel(), QMessageBox::RejectRole);
+    QPushButton* confirm = box.addButton(ConsentTexts::confirm(), QMessageBox::AcceptRole);
     box.setDefaultButton(confirm);
     box.setEscapeButton(cancel);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -1,0 +1,102 @@
+# The client in the user's language. Under LANG=en_US.UTF-8: the key view and its error line, a
+# notification, the menu (over DBusMenu), the about view, the confirmation and the devices view
+# are English, with the engine's texts (device names, OS) as they are; a screenshot of each view
+# shows that the English texts fit. Under zh_CN.UTF-8 the menu is the Chinese one (every other
+# flow runs under C.UTF-8, with the Chinese texts).
+source "$(dirname "$0")/harness.sh"
+
+"$SIM" peers 5 >/dev/null
+start_daemon
+start_desktop
+start_accessibility
+start_client LANG=en_US.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+await_icon "no tray icon"
+wait_for 20 icon_is red || fail "the icon did not turn red before a login"
+
+window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
+window_gone() { ! window_shown; }
+tree() { $ATSPI tree Quorix >"$OUT/$1.txt" || fail "no accessibility tree ($1)"; }
+has() { # file role name
+    awk -F'|' -v role="$2" -v name="$3" '$2 == role && $3 == name {found = 1} END {exit !found}' "$OUT/$1.txt" ||
+        fail "$1: no $2 '$3' in: $(cut -d'|' -f2,3 "$OUT/$1.txt" | tr '\n' ';')"
+}
+menu() { "$BUILD/tests/sni_host" read "$("$BUILD/tests/sni_host" owner "$CLIENT_PID")" >"$OUT/$1.txt" || fail "no menu ($1)"; }
+# The menu's own entries (depth 1), without the engine's texts.
+top_labels() { awk '$2 == 1' "$OUT/$1.txt" | sed -E 's/^[0-9]+ 1 (\(disabled\) )?(\[(on|off)\] )?//'; }
+
+# The key view: Log in with an empty key gives the error line; then a key joins the network.
+menu_pick "Join network" "Log in with key"
+wait_for 15 window_shown || fail "Log in with key showed no window"
+WIN=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
+xdotool windowfocus --sync "$WIN"
+sleep 1
+$ATSPI press Quorix "Log in" || fail "no button Log in"
+sleep 0.5
+tree key
+has key label "Please enter a valid authorization key"
+has key label "Log in with an authorization key"
+has key "password text" "Authorization key"
+screenshot key_view_en
+xdotool type --delay 40 "qrx-auth-english1"
+$ATSPI press Quorix "Log in"
+wait_for 20 window_gone || fail "the key login did not close the window"
+wait_for 10 grep -q '"summary":"You have joined the new network!"' "$OUT/notifications.jsonl" ||
+    fail "the notification is not English: $(notification_titles)"
+
+open_menu
+xdotool key Escape
+wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
+menu menu_en
+for label in "Device online" "Leave network" "Restart service (admin)" "My devices" "Settings" "User Center" \
+    "About" "Quit"; do
+    top_labels menu_en | grep -qxF -- "$label" || fail "no menu entry '$label' in: $(top_labels menu_en | tr '\n' ';')"
+done
+if top_labels menu_en | grep -P '[\x{4e00}-\x{9fff}]'; then fail "Chinese in the English menu"; fi
+grep -qE '^[0-9]+ 2 .*\] \(.*\) \[(direct|idle|relayed|offline)\]$' "$OUT/menu_en.txt" ||
+    fail "no device entry with an English connection kind"
+PICK_SCREENSHOT=menu_en menu_pick "My devices" "Find device..."
+wait_for 15 window_shown || fail "Find device... showed no window"
+sleep 1
+tree devices
+has devices list Devices
+has devices text "Find device"
+awk -F'|' '$2 == "list item"' "$OUT/devices.txt" | grep -qE ', (online, (direct|idle|relayed)|offline)\|' ||
+    fail "the rows are not heard in English: $(awk -F'|' '$2 == "list item"' "$OUT/devices.txt")"
+screenshot devices_view_en
+xdotool key Escape
+wait_for 10 window_gone || fail "Escape did not close the devices view"
+
+menu_pick About
+wait_for 15 window_shown || fail "About showed no window"
+sleep 1
+tree about
+has about "push button" "Visit website"
+has about "push button" "OK"
+has about label "Desktop version"
+has about label "Core version"
+screenshot about_view_en
+$ATSPI press Quorix OK
+wait_for 10 window_gone || fail "OK did not close the about view"
+
+menu_pick "Leave network"
+wait_for 15 window_shown || fail "Leave network showed no window"
+sleep 1
+tree confirm
+has confirm label "Are you sure you want to leave?"
+has confirm "push button" Cancel
+has confirm "push button" Confirm
+screenshot confirm_view_en
+$ATSPI press Quorix Cancel
+wait_for 10 window_gone || fail "Cancel did not close the confirmation"
+
+# The same client under a Chinese locale: the Chinese menu.
+stop_client
+mv "$OUT/client.log" "$OUT/client-en.log"
+start_client LANG=zh_CN.UTF-8
+await_icon "no tray icon under zh_CN"
+wait_for 20 icon_is white || fail "not white under zh_CN"
+menu menu_zh
+for label in 设备在线 退出网络 我的设备 设置 关于 退出; do
+    top_labels menu_zh | grep -qxF -- "$label" || fail "no menu entry '$label' under zh_CN: $(top_labels menu_zh | tr '\n' ';')"
+done
+echo "PASS: English under en_US (key view, notification, menu, devices, about, confirmation); Chinese under zh_CN"

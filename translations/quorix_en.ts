@@ -1,0 +1,399 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>AboutView</name>
+    <message>
+        <source>桌面版本</source>
+        <translation>Desktop version</translation>
+    </message>
+    <message>
+        <source>桌面版本 %1</source>
+        <translation>Desktop version %1</translation>
+    </message>
+    <message>
+        <source>核心版本</source>
+        <translation>Core version</translation>
+    </message>
+    <message>
+        <source>不可用</source>
+        <translation>unavailable</translation>
+    </message>
+    <message>
+        <source>核心版本 %1</source>
+        <translation>Core version %1</translation>
+    </message>
+    <message>
+        <source>访问官网</source>
+        <translation>Visit website</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConsentTexts</name>
+    <message>
+        <source>Quorix 需要授权</source>
+        <translation>Quorix needs authorization</translation>
+    </message>
+    <message>
+        <source>Quorix 需要管理员权限,是否继续?</source>
+        <translation>Quorix needs administrator rights. Continue?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DevicesView</name>
+    <message>
+        <source>名称、地址或系统</source>
+        <translation>Name, address or OS</translation>
+    </message>
+    <message>
+        <source>查找设备</source>
+        <translation>Find device</translation>
+    </message>
+    <message>
+        <source>设备列表</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>没有匹配的设备</source>
+        <translation>No matching device</translation>
+    </message>
+    <message>
+        <source>没有其他设备</source>
+        <translation>No other devices</translation>
+    </message>
+</context>
+<context>
+    <name>ExitView</name>
+    <message>
+        <source>您确定要退出?</source>
+        <translation>Are you sure you want to leave?</translation>
+    </message>
+    <message>
+        <source>退出后将会断开 Quorix 网络!
+如需加入需要重新授权!</source>
+        <translation>This disconnects you from the Quorix network!
+Joining again needs a new authorization!</translation>
+    </message>
+    <message>
+        <source>退出后将会断开 Quorix 网络!</source>
+        <translation>This disconnects you from the Quorix network!</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确认退出</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>KeyLoginView</name>
+    <message>
+        <source>请输入有效的授权密钥</source>
+        <translation>Please enter a valid authorization key</translation>
+    </message>
+    <message>
+        <source>授权密钥登录</source>
+        <translation>Log in with an authorization key</translation>
+    </message>
+    <message>
+        <source>请输入有效的子网授权密钥</source>
+        <translation>Enter a valid authorization key for your network</translation>
+    </message>
+    <message>
+        <source>授权密钥</source>
+        <translation>Authorization key</translation>
+    </message>
+    <message>
+        <source>正在登录...</source>
+        <translation>Logging in...</translation>
+    </message>
+</context>
+<context>
+    <name>TrayTexts</name>
+    <message>
+        <source>设备离线</source>
+        <translation>Device offline</translation>
+    </message>
+    <message>
+        <source>设备离线(需要登录)</source>
+        <translation>Device offline (log in needed)</translation>
+    </message>
+    <message>
+        <source>设备在线</source>
+        <translation>Device online</translation>
+    </message>
+    <message>
+        <source>无有效地址</source>
+        <translation>No valid address</translation>
+    </message>
+    <message>
+        <source>IP 地址(需要登录)</source>
+        <translation>IP address (log in needed)</translation>
+    </message>
+    <message>
+        <source>登录网络</source>
+        <translation>Join network</translation>
+    </message>
+    <message>
+        <source>网页登录</source>
+        <translation>Log in with browser</translation>
+    </message>
+    <message>
+        <source>密钥登录</source>
+        <translation>Log in with key</translation>
+    </message>
+    <message>
+        <source>退出网络</source>
+        <translation>Leave network</translation>
+    </message>
+    <message>
+        <source>重启服务(管理员)</source>
+        <translation>Restart service (admin)</translation>
+    </message>
+    <message>
+        <source>我的设备</source>
+        <translation>My devices</translation>
+    </message>
+    <message>
+        <source>查找设备...</source>
+        <translation>Find device...</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>用户中心</source>
+        <translation>User Center</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>安装服务(管理员)</source>
+        <translation>Install service (admin)</translation>
+    </message>
+    <message>
+        <source>高级DNS</source>
+        <translation>Advanced DNS</translation>
+    </message>
+    <message>
+        <source>高级DNS(已启用)</source>
+        <translation>Advanced DNS (on)</translation>
+    </message>
+    <message>
+        <source>高级DNS(已禁用)</source>
+        <translation>Advanced DNS (off)</translation>
+    </message>
+    <message>
+        <source>启用路由</source>
+        <translation>Use subnet routes</translation>
+    </message>
+    <message>
+        <source>子网路由(已启用)</source>
+        <translation>Subnet routes (on)</translation>
+    </message>
+    <message>
+        <source>子网路由(已禁用)</source>
+        <translation>Subnet routes (off)</translation>
+    </message>
+    <message>
+        <source>设置开机启动</source>
+        <translation>Launch at login</translation>
+    </message>
+    <message>
+        <source>开机启动(已启用)</source>
+        <translation>Launch at login (on)</translation>
+    </message>
+    <message>
+        <source>开机启动(已禁用)</source>
+        <translation>Launch at login (off)</translation>
+    </message>
+    <message>
+        <source>自动更新版本</source>
+        <translation>Automatic updates</translation>
+    </message>
+    <message>
+        <source>自动更新(已启用)</source>
+        <translation>Automatic updates (on)</translation>
+    </message>
+    <message>
+        <source>自动更新(已禁用)</source>
+        <translation>Automatic updates (off)</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>offline</translation>
+    </message>
+    <message>
+        <source>直连</source>
+        <translation>direct</translation>
+    </message>
+    <message>
+        <source>空闲</source>
+        <translation>idle</translation>
+    </message>
+    <message>
+        <source>中继</source>
+        <translation>relayed</translation>
+    </message>
+    <message>
+        <source>Quorix: 需要加入网络</source>
+        <translation>Quorix: not in a network yet</translation>
+    </message>
+    <message>
+        <source>Quorix: 未连接</source>
+        <translation>Quorix: not connected</translation>
+    </message>
+    <message>
+        <source>Quorix: %1</source>
+        <translation>Quorix: %1</translation>
+    </message>
+    <message>
+        <source>服务重启成功</source>
+        <translation>Service restarted</translation>
+    </message>
+    <message>
+        <source>服务重启失败,请重试</source>
+        <translation>Service restart failed, please try again</translation>
+    </message>
+    <message>
+        <source>%1 服务安装成功</source>
+        <translation>%1 service installed</translation>
+    </message>
+    <message>
+        <source>服务安装失败,请重试</source>
+        <translation>Service installation failed, please try again</translation>
+    </message>
+    <message>
+        <source>已启用DNS</source>
+        <translation>DNS enabled</translation>
+    </message>
+    <message>
+        <source>已禁用DNS</source>
+        <translation>DNS disabled</translation>
+    </message>
+    <message>
+        <source>已启用路由成功</source>
+        <translation>Subnet routes enabled</translation>
+    </message>
+    <message>
+        <source>禁用路由成功</source>
+        <translation>Subnet routes disabled</translation>
+    </message>
+    <message>
+        <source>已启用开机启动</source>
+        <translation>Launch at login enabled</translation>
+    </message>
+    <message>
+        <source>启用开机启动失败</source>
+        <translation>Could not enable launch at login</translation>
+    </message>
+    <message>
+        <source>已禁用开机启动</source>
+        <translation>Launch at login disabled</translation>
+    </message>
+    <message>
+        <source>禁用开机启动失败</source>
+        <translation>Could not disable launch at login</translation>
+    </message>
+    <message>
+        <source>已启用自动更新</source>
+        <translation>Automatic updates enabled</translation>
+    </message>
+    <message>
+        <source>已禁用自动更新</source>
+        <translation>Automatic updates disabled</translation>
+    </message>
+    <message>
+        <source>IP 地址已经复制到剪贴板</source>
+        <translation>IP address copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>无法打开窗口,请重新安装 Quorix</source>
+        <translation>Cannot open the window, please reinstall Quorix</translation>
+    </message>
+    <message>
+        <source>正在连接注册中心,请稍等...</source>
+        <translation>Connecting to the control server, please wait...</translation>
+    </message>
+    <message>
+        <source>无法连接注册中心,请重试</source>
+        <translation>Cannot reach the control server, please try again</translation>
+    </message>
+    <message>
+        <source>登录失败, 请检查您的密钥是否正确或者联系子网管理员!</source>
+        <translation>Login failed. Check your key or contact your network administrator!</translation>
+    </message>
+    <message>
+        <source>请检查您的密钥是否正确或者联系子网管理员!</source>
+        <translation>Check your key or contact your network administrator!</translation>
+    </message>
+    <message>
+        <source>您已经成功加入新的网络!</source>
+        <translation>You have joined the new network!</translation>
+    </message>
+    <message>
+        <source>登录成功</source>
+        <translation>Logged in</translation>
+    </message>
+    <message>
+        <source>设备注册成功</source>
+        <translation>Device registered</translation>
+    </message>
+    <message>
+        <source>设备注册失败,请重试</source>
+        <translation>Device registration failed, please try again</translation>
+    </message>
+    <message>
+        <source>退出网络成功</source>
+        <translation>Left the network</translation>
+    </message>
+    <message>
+        <source>退出网络失败,请重试</source>
+        <translation>Leaving the network failed, please try again</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>正在登录...</source>
+        <translation>Logging in...</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateTexts</name>
+    <message>
+        <source>Quorix %1 可以下载了</source>
+        <translation>Quorix %1 is available</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+</context>
+</TS>
