@@ -41,6 +41,8 @@ struct StatusDocument {
     std::optional<UserMap> user;               // "User"
 
     bool operator==(const StatusDocument&) const = default;
+    // The device runs: BackendState is exactly "Running".
+    bool running() const { return backendState && *backendState == "Running"; }
 };
 
 // Reads a status document; throws DocumentError (naming the key path) when the text is not a

@@ -35,6 +35,7 @@ public:
     // The devices of the held document, or null when there are none to show. Called whenever the
     // document was replaced; only an open list reads it at once.
     void setPeers(const PeerMap* peers);
+    const PeerMap* peers() const { return m_peers; }
     // The view opened (an empty search) or went away (the list forgets its rows).
     void open();
     void close();

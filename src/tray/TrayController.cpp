@@ -151,13 +151,22 @@ bool TrayController::storePrefs(const CoreReply& reply) {
 bool TrayController::storeStatus(const CoreReply& reply) {
     try {
         StatusDocument doc = readStatusDocument(reply.text);
-        if (!m_status || !(*m_status == doc))
+        if (!m_status || !(*m_status == doc)) {
             m_status = std::move(doc);
+            // At once: the devices view reads positions in the held document, and a login flow
+            // waits (the event loop runs) before its refresh.
+            showDevices(reply.code == 0);
+        }
         return true;
     } catch (const DocumentError& e) {
         qCDebug(lcTray, "%s", e.what());
         return false;
     }
+}
+
+void TrayController::showDevices(bool answered) {
+    const bool running = answered && m_status && m_status->running();
+    m_devices.setPeers(running && m_status->peer ? &*m_status->peer : nullptr);
 }
 
 QString TrayController::readCoreVersion() {
@@ -189,7 +198,8 @@ void TrayController::refresh() {
         const bool statusRead = statusReply && storeStatus(*statusReply);
         const bool answered = statusRead && statusReply->code == 0;
         const bool running = m_menu.showStatus(answered ? &*m_status : nullptr);
-        m_devices.setPeers(running && m_status->peer ? &*m_status->peer : nullptr);
+        if (!running || !m_devices.peers())
+            showDevices(running);
         // The devices view stays open across refreshes, its rows updated in place.
         if (m_viewKey != ViewKey::devices)
             setViewKey(running ? ViewKey::connected : ViewKey::disconnected);

@@ -146,6 +146,8 @@ private:
     bool storePrefs(const CoreReply& reply);
     bool storeStatus(const CoreReply& reply);
     QString readCoreVersion();
+    // The devices view's list over the held status, or empty when the device does not run.
+    void showDevices(bool answered);
 
     MenuCommands menuCommands();
     void buildFullMenu(); // from the held switches

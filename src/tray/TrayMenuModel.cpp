@@ -197,7 +197,7 @@ void TrayMenuModel::showDisconnected() {
 }
 
 bool TrayMenuModel::showStatus(const StatusDocument* status) {
-    const bool running = status && status->backendState && *status->backendState == "Running";
+    const bool running = status && status->running();
     if (running)
         showRunning(*status);
     else

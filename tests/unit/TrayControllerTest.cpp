@@ -400,6 +400,27 @@ private Q_SLOTS:
         QVERIFY(!rig->notifications.titles().contains("无法连接注册中心,请重试"));
     }
 
+    // The devices view never reads positions in a document that was replaced: a login flow that
+    // stores a new status and then waits shows it at once, not at its next refresh.
+    void devicesViewFollowsEachStoredStatus() {
+        const json device{{"HostName", "a"}, {"TailscaleIPs", {"100.64.0.2"}}, {"Online", true}};
+        rig->core.statusReply = {running(json{{"a", device}, {"b", device}}), 0};
+        start();
+        controller->openView("devices");
+        QCOMPARE(controller->viewKey(), QStringLiteral("devices"));
+        QCOMPARE(controller->devices()->rowCount(), 2);
+        rig->core.webReplies = {{"https://login.example.net/a", 0}};
+        rig->core.statusReply = {json{{"BackendState", "Starting"}, {"Peer", {{"a", device}}}}.dump(), 0};
+        QList<int> rowsWhileWaiting;
+        rig->timers.duringSleep = [&](std::chrono::milliseconds) {
+            rowsWhileWaiting << controller->devices()->rowCount();
+        };
+        click("login");
+        QVERIFY(rowsWhileWaiting.size() > 2);
+        QCOMPARE(rowsWhileWaiting[0], 2); // before the first poll
+        QCOMPARE(rowsWhileWaiting[1], 0); // the device no longer runs
+    }
+
     // A status that asks for login while it has addresses: each poll hands the prefs back with
     // DNS and routes off, until the device runs.
     void needsLoginWithAddressesRegistersEachPoll() {
