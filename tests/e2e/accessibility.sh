@@ -3,10 +3,10 @@
 # views' buttons pressed by name.
 source "$(dirname "$0")/harness.sh"
 
+ACCESSIBLE=1
 start_daemon
 start_desktop
-start_accessibility
-start_client QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_client
 await_icon "no tray icon"
 wait_for 20 icon_is red || fail "the icon did not turn red before a login"
 
@@ -25,7 +25,7 @@ menu_pick 登录网络 密钥登录
 wait_for 15 window_shown || fail "密钥登录 showed no window"
 sleep 1
 WIN=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
-xdotool mousemove --window "$WIN" 300 226 click 1
+xdotool windowfocus --sync "$WIN" # the key field has the focus
 xdotool type --delay 40 "qrx-auth-a11y12345"
 tree key
 grep -qFx "2|password text|授权密钥|请输入有效的子网授权密钥" "$OUT/key.txt" || fail "the key field is not named: $(grep 'password' "$OUT/key.txt")"

@@ -4,14 +4,8 @@
 # Escape clears the search, then closes the window.
 source "$(dirname "$0")/harness.sh"
 
-"$SIM" login >/dev/null
-"$SIM" peers 5000 >/dev/null
-start_daemon
-start_desktop
-start_accessibility
-start_client QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-await_icon "no tray icon"
-wait_for 20 icon_is white || fail "the icon did not turn white for a running device"
+ACCESSIBLE=1
+start_connected_client 5000
 
 # Two online devices that a part of their name finds alone (no other name, OS or address has it).
 "$SIM" status >"$OUT/status.json"

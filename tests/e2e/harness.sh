@@ -84,9 +84,15 @@ start_accessibility() {
         fail "the accessibility bus did not start"
 }
 ATSPI="/usr/bin/python3 $(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi.py"
+press() { # name
+    $ATSPI press Quorix "$1" || fail "no '$1' to press in the window"
+}
 
+# A flow that sets ACCESSIBLE=1 before it starts the desktop gets an accessibility bus, a client
+# that speaks to it, and press: the window's buttons pressed by their names.
 start_desktop() {
     start_display
+    [ -z "${ACCESSIBLE:-}" ] || start_accessibility
     # trayer now and then fails to open a display that has just come up: it gets three tries.
     local try
     for try in 1 2 3; do
@@ -115,7 +121,7 @@ start_daemon() {
 
 # Starts the client against the simulated engine; extra environment as arguments (K=V ...).
 start_client() {
-    env QT_QPA_PLATFORM=xcb "$@" QT_QUICK_BACKEND=software ASAN_OPTIONS=detect_leaks=0 "${CLIENT:-$BUILD/bin/quorix}" \
+    env QT_QPA_PLATFORM=xcb ${ACCESSIBLE:+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1} "$@" QT_QUICK_BACKEND=software ASAN_OPTIONS=detect_leaks=0 "${CLIENT:-$BUILD/bin/quorix}" \
         >"$OUT/client.log" 2>&1 &
     CLIENT_PID=$!
     PIDS+=("$CLIENT_PID")

@@ -7,9 +7,9 @@ source "$(dirname "$0")/harness.sh"
 
 "$SIM" peers 5 >/dev/null
 start_daemon
+ACCESSIBLE=1
 start_desktop
-start_accessibility
-start_client LANG=en_US.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_client LANG=en_US.UTF-8
 await_icon "no tray icon"
 wait_for 20 icon_is red || fail "the icon did not turn red before a login"
 

@@ -4,6 +4,7 @@
 # status 0).
 source "$(dirname "$0")/harness.sh"
 
+ACCESSIBLE=1
 start_connected_client 5
 
 menu_pick 100.64.0.1
@@ -43,9 +44,8 @@ if grep -q 'update check' "$OUT/client.log"; then fail "an update check was made
 menu_pick 退出
 wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "no confirmation window"
 sleep 1
-W=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
 screenshot exit_view
-xdotool mousemove --window "$W" 435 315 click 1
+press 确认退出
 for _ in $(seq 100); do client_alive || break; sleep 0.1; done
 client_alive && fail "the client did not end"
 status=0

@@ -18,6 +18,7 @@ printf '[Desktop Entry]\nType=Application\nName=Quorix\nExec="%s"\n' "$TMP/bundl
 cp "$HOME/.config/Quorix/settings.json" "$TMP/settings.before"
 cp "$HOME/.config/autostart/Quorix.desktop" "$TMP/autostart.before"
 
+ACCESSIBLE=1
 CLIENT="$TMP/bundle/bin/quorix" start_connected_client 20 QT_LOGGING_RULES="quorix.*=true"
 
 for export in GetStatus GetPrefs; do
@@ -40,8 +41,7 @@ wait_for 10 icon_is white || fail "not white again once the engine answers"
 menu_pick 退出网络
 wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "no confirmation window"
 sleep 1
-W=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
-xdotool mousemove --window "$W" 435 315 click 1
+press 确认退出
 # The call could not be made: the device is still in its network, and the client says so.
 wait_for 10 grep -q '退出网络失败,请重试' "$OUT/notifications.jsonl" || { screenshot leave_failed; fail "no 退出网络失败"; }
 ! grep -q '退出网络成功' "$OUT/notifications.jsonl" || fail "a Logout that could not run was reported as done"

@@ -2,6 +2,7 @@
 # typed into it that the engine accepts, the window hidden and the icon white at the next press.
 source "$(dirname "$0")/harness.sh"
 
+ACCESSIBLE=1
 start_daemon
 start_desktop
 start_client QT_LOGGING_RULES="quorix.*=true" # the key must not reach the debug lines either
@@ -34,11 +35,11 @@ wait_for 15 tray_window || fail "密钥登录 showed no window"
 WIN=$(tray_window)
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
-# Without a window manager the field takes keys only after a click into it. A key the engine
-# refuses first: the error line shows under the field and the window stays.
-xdotool mousemove --window "$WIN" 300 226 click 1
+# The key field has the focus at open; 登录 is pressed by its name. A key the engine refuses
+# first: the error line shows under the field and the window stays.
+xdotool windowfocus --sync "$WIN"
 xdotool type --delay 40 "qrx-auth-bad"
-xdotool mousemove --window "$WIN" 300 271 click 1
+press 登录
 wait_for 20 grep -q '请检查您的密钥是否正确或者联系子网管理员!' "$OUT/notifications.jsonl" ||
     fail "no notification for a key the engine refused"
 sleep 1
@@ -47,11 +48,11 @@ xdotool search --onlyvisible --name '^Quorix$' | grep -q . || fail "the window w
 # The error line: red text under the field (the view has no other red).
 n=$(count_colour "$OUT/key_refused.png" 600 500 "$X" "$Y" 217 48 37)
 [ "$n" -ge 30 ] || fail "no error line under the field after a refused key ($n red pixels)"
-xdotool mousemove --window "$WIN" 300 226 click 1
+# The refused key is still in the field, which has the focus again.
 xdotool key ctrl+a BackSpace
 xdotool type --delay 40 "qrx-auth-e2e12345"
 screenshot key_typed
-xdotool mousemove --window "$WIN" 300 271 click 1
+press 登录
 wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || {
     screenshot key_failed
     fail "the window did not hide after a key the engine accepts"

@@ -241,6 +241,8 @@ private Q_SLOTS:
     }
 
     void keyView() {
+        view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
         show("authkey");
         QQuickItem* field = item("keyField");
         QQuickItem* button = item("loginButton");
@@ -270,6 +272,8 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(button, "clicked");
         QCOMPARE(rig->core.keyLogins.size(), 1);
         QVERIFY(field->isEnabled() && button->isEnabled());
+        // The field has the focus again, the key in it ready to be corrected.
+        QTRY_VERIFY(field->hasActiveFocus());
     }
 };
 
