@@ -198,10 +198,12 @@ void TrayController::refresh() {
         const bool statusRead = statusReply && storeStatus(*statusReply);
         const bool answered = statusRead && statusReply->code == 0;
         const bool running = m_menu.showStatus(answered ? &*m_status : nullptr);
-        if (!running || !m_devices.peers())
-            showDevices(running);
+        // A replaced document reached the list as it was stored; this catches the same document
+        // answered otherwise (a failed read, a code that is not 0).
+        if (running != (m_devices.peers() != nullptr))
+            showDevices(answered);
         // The devices view stays open across refreshes, its rows updated in place.
-        if (m_viewKey != ViewKey::devices)
+        if (!m_devices.isOpen())
             setViewKey(running ? ViewKey::connected : ViewKey::disconnected);
         showIcon();
     }
