@@ -160,6 +160,7 @@ Rectangle {
                 objectName: "noDevices"
                 anchors.centerIn: parent
                 visible: list.count === 0
+                Accessible.ignored: !visible
                 text: view.devices.searchText.trim().length > 0 ? qsTr("没有匹配的设备") : qsTr("没有其他设备")
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.family: Theme.fontFamily
