@@ -24,6 +24,11 @@ Rectangle {
         return true
     }
 
+    // An engine text on one line: its line breaks shown as spaces, so that no part of it is cut.
+    function oneLine(text) {
+        return text.replace(/[\r\n\u2028\u2029]+/g, " ")
+    }
+
     function move(by) {
         if (list.count === 0)
             return
@@ -128,7 +133,7 @@ Rectangle {
                         spacing: 2
                         Label {
                             Layout.fillWidth: true
-                            text: row.name
+                            text: view.oneLine(row.name)
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Theme.text
@@ -138,7 +143,7 @@ Rectangle {
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: row.address + "  ·  " + row.os
+                            text: row.address + "  ·  " + view.oneLine(row.os)
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Qt.rgba(1, 1, 1, 0.7)

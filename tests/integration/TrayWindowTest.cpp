@@ -187,7 +187,8 @@ private Q_SLOTS:
         rig->core.statusReply = {R"({"BackendState": "Running", "TailscaleIPs": ["100.64.0.1"], "Peer": {
             "k1": {"HostName": "web-1", "OS": "linux", "TailscaleIPs": ["100.64.0.2"], "Online": true, "CurAddr": "192.0.2.1:1"},
             "k2": {"HostName": "Web-2", "OS": "windows", "TailscaleIPs": ["100.64.0.3"], "Online": true, "CurAddr": ""},
-            "k3": {"HostName": "db", "OS": "linux", "TailscaleIPs": ["100.64.0.4"], "Online": false}}})",
+            "k3": {"HostName": "db", "OS": "linux", "TailscaleIPs": ["100.64.0.4"], "Online": false},
+            "k4": {"HostName": "two\nlines <b>bold</b>", "OS": "li\nnux", "TailscaleIPs": ["100.64.0.9"], "Online": false}}})",
                                  0};
         controller->ready();
         view->requestActivate();
@@ -197,7 +198,18 @@ private Q_SLOTS:
         QQuickItem* list = item("deviceList");
         QVERIFY(field && list);
         QTRY_VERIFY2(field->hasActiveFocus(), qPrintable(QDebug::toString(view->activeFocusItem())));
-        QCOMPARE(list->property("count").toInt(), 3);
+        QCOMPARE(list->property("count").toInt(), 4);
+        // An engine name is shown as written, as plain text on one line.
+        QQuickItem* shown = nullptr;
+        const std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
+            if (at->property("text").toString() == QStringLiteral("two lines <b>bold</b>"))
+                shown = at;
+            for (QQuickItem* child : at->childItems())
+                find(child);
+        };
+        QTRY_VERIFY((find(list), shown)); // rows are made as the list is laid out
+        QCOMPARE(shown->property("lineCount").toInt(), 1);
+        QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
 
         const auto type = [&](const char* text) {
             for (const char* c = text; *c; ++c)
@@ -233,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(item("noDevices")->property("text").toString(), QStringLiteral("没有匹配的设备"));
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QCOMPARE(field->property("text").toString(), QString());
-        QCOMPARE(list->property("count").toInt(), 3);
+        QCOMPARE(list->property("count").toInt(), 4);
         QVERIFY(rig->window.visible);
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QVERIFY(!rig->window.visible);
