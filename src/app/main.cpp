@@ -32,10 +32,10 @@
 #include "window/TrayViews.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLocale>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
