@@ -4,7 +4,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // Finding a device: a search field, and under it the other devices. Enter or a click copies the
-// selected device's address; the arrow keys move the selection; Escape clears the search first.
+// selected device's address; the arrow keys move the selection, and the focus with it, so that a
+// screen reader says each row; typing goes back to the search; Escape clears the search first.
 Rectangle {
     id: view
     objectName: "devicesView"
@@ -21,6 +22,7 @@ Rectangle {
         if (field.text.length === 0)
             return false
         devices.searchText = ""
+        field.forceActiveFocus()
         return true
     }
 
@@ -29,10 +31,35 @@ Rectangle {
         return text.replace(/[\r\n\u2028\u2029]+/g, " ")
     }
 
+    // Moves the selection; the selected row takes the focus. Up from the first row goes back to
+    // the search.
     function move(by) {
         if (list.count === 0)
             return
+        if (by < 0 && devices.currentRow === 0) {
+            field.forceActiveFocus()
+            return
+        }
         devices.currentRow = Math.max(0, Math.min(list.count - 1, devices.currentRow + by))
+        if (list.currentItem)
+            list.currentItem.forceActiveFocus()
+    }
+
+    // The keys of the search and of the list alike; true when taken.
+    function key(event) {
+        switch (event.key) {
+        case Qt.Key_Up: move(-1); return true
+        case Qt.Key_Down: move(1); return true
+        case Qt.Key_PageUp:
+        case Qt.Key_PageDown: {
+            const page = Math.max(1, Math.floor(list.height / 52) - 1)
+            move(event.key === Qt.Key_PageDown ? page : -page)
+            return true
+        }
+        case Qt.Key_Return:
+        case Qt.Key_Enter: devices.activate(devices.currentRow); return true
+        }
+        return false
     }
 
     ColumnLayout {
@@ -53,17 +80,7 @@ Rectangle {
             Accessible.name: qsTr("查找设备")
             Accessible.description: placeholderText
             onTextEdited: view.devices.searchText = text
-            Keys.onUpPressed: view.move(-1)
-            Keys.onDownPressed: view.move(1)
-            Keys.onPressed: event => {
-                if (event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp) {
-                    const page = Math.max(1, Math.floor(list.height / 52) - 1)
-                    view.move(event.key === Qt.Key_PageDown ? page : -page)
-                    event.accepted = true
-                }
-            }
-            Keys.onReturnPressed: view.devices.activate(view.devices.currentRow)
-            Keys.onEnterPressed: view.devices.activate(view.devices.currentRow)
+            Keys.onPressed: event => event.accepted = view.key(event)
             background: Rectangle {
                 radius: 8
                 color: Qt.rgba(1, 1, 1, 0.08)
@@ -83,7 +100,19 @@ Rectangle {
             cacheBuffer: 0 // rows are made only when they come into view
             boundsBehavior: Flickable.StopAtBounds
             highlightMoveDuration: 0
-            keyNavigationEnabled: false // the search field keeps the focus and moves the selection
+            keyNavigationEnabled: false // the model keeps the selection; view.key moves it
+            // A row with the focus: the same keys, and text typed goes on in the search.
+            Keys.onPressed: event => {
+                if (view.key(event)) {
+                    event.accepted = true
+                } else if (event.text.length > 0 && event.text.charCodeAt(0) >= 32
+                           && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                    field.forceActiveFocus()
+                    field.insert(field.length, event.text)
+                    view.devices.searchText = field.text
+                    event.accepted = true
+                }
+            }
             Accessible.role: Accessible.List
             Accessible.name: qsTr("设备列表")
             ScrollBar.vertical: ScrollBar {}

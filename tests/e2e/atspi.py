@@ -4,6 +4,7 @@
   atspi.py tree APP            one line an element: depth, role, name, description
   atspi.py press APP NAME      runs the first action of the first element named NAME
   atspi.py type APP NAME TEXT  replaces the text of the editable element named NAME
+  atspi.py focused APP         the role and name of the innermost element with the focus
 
 Exits 1 when the application or the element is not there.
 """
@@ -41,6 +42,12 @@ def main():
             print(f"{depth}|{acc.getRoleName()}|{acc.name}|{acc.description}")
     elif verb == "press":
         named(app, sys.argv[3]).queryAction().doAction(0)
+    elif verb == "focused":
+        # A focus scope counts as focused with the element in it: the deepest one is meant.
+        focused = [acc for _, acc in walk(app) if acc.getState().contains(pyatspi.STATE_FOCUSED)]
+        if not focused:
+            sys.exit("atspi: nothing has the focus")
+        print(f"{focused[-1].getRoleName()}|{focused[-1].name}")
     elif verb == "type":
         text = named(app, sys.argv[3]).queryEditableText()
         text.setTextContents(sys.argv[4])

@@ -1,7 +1,7 @@
 # Finding a device among 5,000: 我的设备 → 查找设备... opens the devices view with the focus in its
 # search; part of a name typed and Enter copy that device's address (clipboard and notification);
-# the rows are heard over AT-SPI with name, address and state, and one is pressed by that name;
-# Escape clears the search, then closes the window.
+# the rows are heard over AT-SPI with name, address and state, Down gives the next row the focus,
+# and one is pressed by that name; Escape clears the search, then closes the window.
 source "$(dirname "$0")/harness.sh"
 
 ACCESSIBLE=1
@@ -57,8 +57,14 @@ sleep 1
 $ATSPI tree Quorix >"$OUT/cleared.txt"
 [ "$(awk -F'|' '$2 == "list item"' "$OUT/cleared.txt" | wc -l)" -gt 1 ] || fail "Escape did not clear the search"
 window_shown || fail "the first Escape closed the window"
+# Down moves the selection and the focus to the next row, which a screen reader then says.
+xdotool key Down
+sleep 0.5
+focused=$($ATSPI focused Quorix) || fail "nothing has the focus after Down"
+[[ "$focused" == "list item|"*", 100.64."*", "* ]] || fail "after Down the focus is on '$focused', not a row"
 
-# Another device, found and pressed by the name a screen reader hears.
+# Another device, found and pressed by the name a screen reader hears; typed on a row, the text
+# goes to the search.
 xdotool type --delay 60 "${other:1}"
 sleep 1
 $ATSPI tree Quorix >"$OUT/other.txt"

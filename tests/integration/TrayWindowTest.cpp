@@ -219,6 +219,18 @@ private Q_SLOTS:
         QTRY_COMPARE(list->property("count").toInt(), 2);
         QTest::keyClick(view.get(), Qt::Key_Down);
         QCOMPARE(list->property("currentIndex").toInt(), 1);
+        // The selected row has the focus: a screen reader says it.
+        const auto focused = [&] {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view->activeFocusItem());
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(focused(), QStringLiteral("Web-2, 100.64.0.3, windows, 在线, 空闲"));
+        QTest::keyClick(view.get(), Qt::Key_Up);
+        QCOMPARE(focused(), QStringLiteral("web-1, 100.64.0.2, linux, 在线, 直连"));
+        QTest::keyClick(view.get(), Qt::Key_Up); // from the first row, back to the search
+        QVERIFY(field->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 1);
         // A refresh while the view is open: the same view, search and selection.
         controller->refresh();
         QCOMPARE(controller->viewKey(), QStringLiteral("devices"));
@@ -240,12 +252,14 @@ private Q_SLOTS:
                 heard << rows->child(i)->text(QAccessible::Name);
         QCOMPARE(heard, QStringList({"web-1, 100.64.0.2, linux, 在线, 直连", "Web-2, 100.64.0.3, windows, 在线, 空闲"}));
 
-        type("zz");
+        type("zz"); // from the row, into the search
+        QCOMPARE(field->property("text").toString(), QStringLiteral("WEBzz"));
         QTRY_VERIFY(item("noDevices")->isVisible());
         QCOMPARE(item("noDevices")->property("text").toString(), QStringLiteral("没有匹配的设备"));
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QCOMPARE(field->property("text").toString(), QString());
         QCOMPARE(list->property("count").toInt(), 4);
+        QVERIFY(field->hasActiveFocus());
         QVERIFY(rig->window.visible);
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QVERIFY(!rig->window.visible);
