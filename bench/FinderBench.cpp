@@ -5,13 +5,11 @@
 //   RESULT finder_open_ms_10000=<median> finder_key_ms_10000=<median> finder_rss_mb_10000=<added>
 
 #include "../tests/fakes/ControllerRig.h"
-#include "SimState.h"
+#include "BenchSupport.h"
 #include "core/Core.h"
-#include "window/TrayViews.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLibrary>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
@@ -22,17 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double rssMb() {
     std::ifstream statm("/proc/self/statm");
@@ -66,12 +53,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     constexpr int peers = 10000;
     QTemporaryDir state;
-    qputenv("QUORIX_SIM_DIR", state.path().toLocal8Bit());
-    sim::SimState s = sim::SimState::load();
-    s.data["backend"] = "Running";
-    s.data["login_name"] = "bench@example.com";
-    s.data["peers"] = peers;
-    s.save();
+    simulateNetwork(state, peers);
 
     LoadedCore core(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so"));
     ControllerRig rig;
@@ -80,21 +62,11 @@ int main(int argc, char** argv) {
     controller.onInit();
     controller.ready(); // reads the 10,000 devices
 
-    QLibrary views(QStringLiteral(QUORIX_BUILD_DIR "/lib/libquorix_views.so"));
-    auto make = reinterpret_cast<MakeTrayWindowFn>(views.resolve(makeTrayWindowSymbol));
-    if (!make) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(views.errorString()));
-        return 1;
-    }
-
     // The window made with another view, then the devices view opened for the first time.
     controller.openView(QStringLiteral("about"));
-    char error[2048] = {};
-    std::unique_ptr<QWindow> view(make(&controller, error, sizeof error));
-    if (!view) {
-        std::fprintf(stderr, "%s\n", error);
+    const std::unique_ptr<QWindow> view = makeTrayWindow(controller);
+    if (!view)
         return 1;
-    }
     view->resize(600, 500);
     view->show();
     view->requestActivate(); // the search field takes the keys

@@ -3,10 +3,9 @@
 // built and the first frame drawn (a controller whose desktop is fake, the real views library).
 // Prints: RESULT first_view_ms=<median of 7 fresh processes>
 #include "../tests/fakes/ControllerRig.h"
-#include "window/TrayViews.h"
+#include "BenchSupport.h"
 
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
@@ -40,18 +39,9 @@ int once() {
     controller.openView(QStringLiteral("about"));
 
     const auto start = std::chrono::steady_clock::now();
-    QLibrary views(QStringLiteral(QUORIX_BUILD_DIR "/lib/libquorix_views.so"));
-    auto make = reinterpret_cast<MakeTrayWindowFn>(views.resolve(makeTrayWindowSymbol));
-    if (!make) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(views.errorString()));
+    const std::unique_ptr<QWindow> view = makeTrayWindow(controller);
+    if (!view)
         return 1;
-    }
-    char error[2048] = {};
-    std::unique_ptr<QWindow> view(make(&controller, error, sizeof error));
-    if (!view) {
-        std::fprintf(stderr, "%s\n", error);
-        return 1;
-    }
     view->resize(600, 500);
     // By name: the bench links no Qt Quick of its own, so that loading it is part of the time.
     FirstFrame frame(start);

@@ -6,7 +6,7 @@
 //   RESULT refresh_vs_floor_5000=<x> refresh_ms_5000=<y> rss_mb_5000=<z> growth_10000_over_1000=<w>
 
 #include "../tests/fakes/ControllerRig.h"
-#include "SimState.h"
+#include "BenchSupport.h"
 #include "core/Allocator.h"
 #include "core/Core.h"
 #include "desktop/qt/QtTray.h"
@@ -23,17 +23,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The core, with the time spent inside the engine's exports kept apart.
 class TimedCore : public Core {
@@ -71,12 +60,7 @@ long peakRssKb() {
 // One size, in this process: prints "<peers> <refresh ms> <floor ms> <engine ms> <rss MB>".
 int measure(std::size_t peers, int rounds) {
     QTemporaryDir state;
-    qputenv("QUORIX_SIM_DIR", state.path().toLocal8Bit());
-    sim::SimState s = sim::SimState::load();
-    s.data["backend"] = "Running";
-    s.data["login_name"] = "bench@example.com";
-    s.data["peers"] = peers;
-    s.save();
+    simulateNetwork(state, int(peers));
 
     LoadedCore loaded(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so"));
     TimedCore core(loaded);

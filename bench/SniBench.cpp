@@ -6,7 +6,7 @@
 //   RESULT sni_layout_vs_qt_5000=<x> sni_update_ms_5000=<y>
 
 #include "../tests/fakes/FakeStatusNotifierWatcher.h"
-#include "SimState.h"
+#include "BenchSupport.h"
 #include "core/Core.h"
 #include "desktop/qt/DBusMenuExporter.h"
 #include "desktop/qt/QtTray.h"
@@ -35,11 +35,6 @@ public Q_SLOTS:
 };
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double layoutMs(QDBusConnection& host, const QString& service) {
     QDBusMessage get =
@@ -92,12 +87,7 @@ int main(int argc, char** argv) {
 
     // The menu of 5,000 devices, from the simulated engine's status.
     QTemporaryDir state;
-    qputenv("QUORIX_SIM_DIR", state.path().toLocal8Bit());
-    sim::SimState s = sim::SimState::load();
-    s.data["backend"] = "Running";
-    s.data["login_name"] = "bench@example.com";
-    s.data["peers"] = 5000;
-    s.save();
+    simulateNetwork(state, 5000);
     LoadedCore core(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so"));
     StatusDocument status = readStatusDocument(core.status().text);
     TrayMenuModel model;

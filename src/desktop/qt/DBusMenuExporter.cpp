@@ -11,7 +11,6 @@
 namespace {
 
 const QString dbusMenu = QString::fromLatin1(DBusMenuExporter::interfaceName);
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 const char* const introspection = R"xml(  <interface name="com.canonical.dbusmenu">
     <property name="Version" type="u" access="read"/>
@@ -138,7 +137,7 @@ void DBusMenuExporter::click(int id) {
 }
 
 bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (message.interface() == propertiesInterface) {
+    if (message.interface() == dbusPropertiesInterface) {
         static const QVariantMap all{{QStringLiteral("Version"), 3u},
                                      {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
                                      {QStringLiteral("Status"), QStringLiteral("normal")},

@@ -3,6 +3,7 @@
 #include "DBusMenuExporter.h"
 #include "QtTray.h"
 #include "StatusNotifierItem.h"
+#include "TrayDBusTypes.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -61,8 +62,7 @@ void LinuxTray::choose() {
         return;
     }
     // Asked without blocking: start-up and the menu never wait for a panel.
-    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath, dbusPropertiesInterface,
                                                       QStringLiteral("Get"));
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
     auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(get, 5000), this);

@@ -12,7 +12,6 @@
 namespace {
 
 const QString sni = QString::fromLatin1(StatusNotifierItem::interfaceName);
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 const char* const introspection = R"xml(  <interface name="org.kde.StatusNotifierItem">
     <property name="Category" type="s" access="read"/>
@@ -137,7 +136,7 @@ QString StatusNotifierItem::introspect(const QString&) const {
 }
 
 bool StatusNotifierItem::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (message.interface() == propertiesInterface)
+    if (message.interface() == dbusPropertiesInterface)
         return answerProperties(message, connection, sni, properties());
     if (!message.interface().isEmpty() && message.interface() != sni)
         return false;

@@ -125,7 +125,7 @@ void registerTrayDBusTypes() {
 bool answerProperties(const QDBusMessage& message, const QDBusConnection& connection,
                       const QString& interface, const QVariantMap& all) {
     const QList<QVariant> args = message.arguments();
-    if (message.interface() != QLatin1String("org.freedesktop.DBus.Properties") ||
+    if (message.interface() != dbusPropertiesInterface ||
         args.value(0).toString() != interface)
         return false;
     if (message.member() == QLatin1String("GetAll"))

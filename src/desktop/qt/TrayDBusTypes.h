@@ -80,6 +80,8 @@ void registerTrayDBusTypes();
 
 class QDBusConnection;
 class QDBusMessage;
+inline const QString dbusPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
 // Answers org.freedesktop.DBus.Properties Get and GetAll for `interface` from `all`; false for
 // any other message (not a Properties call, another interface, an unknown property).
 bool answerProperties(const QDBusMessage& message, const QDBusConnection& connection,
