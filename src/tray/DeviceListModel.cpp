@@ -110,6 +110,34 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+namespace {
+
+// A text whose numbers compare by value in a plain comparison: each run of digits becomes '0',
+// its length without leading zeros, then those digits ("web-10" sorts after "web-2"). The '0'
+// keeps a number where a digit was against the text around it.
+QString numbersByValue(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isDigit() || text[i].unicode() > 127) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text[end].unicode() <= 127 && text[end].isDigit())
+            ++end;
+        while (i + 1 < end && text[i] == u'0')
+            ++i;
+        out += u'0';
+        out += QChar(char16_t(std::min<qsizetype>(end - i, 0xFFFF)));
+        out += QStringView(text).sliced(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
 void DeviceListModel::sortAll() {
     m_order.clear();
     if (!m_peers)
@@ -122,6 +150,10 @@ void DeviceListModel::sortAll() {
     QCollator collator; // the user's locale
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true); // web-2 before web-10
+    // The C locale (C.UTF-8 included) has no collation: its keys are the text itself, whatever
+    // the case and numeric settings. There the names are folded and their numbers made to sort
+    // by value here.
+    const bool plain = collator.locale().language() == QLocale::C;
     std::vector<Sorted> sorted;
     sorted.reserve(m_peers->entries.size());
     for (std::size_t i = 0; i < m_peers->entries.size(); ++i) {
@@ -129,9 +161,8 @@ void DeviceListModel::sortAll() {
         // As in the menu: a device without an address has nothing to copy and no row.
         if (TrayMenuModel::deviceAddress(peer).isEmpty())
             continue;
-        // Folded first: the C locale's keys are the text itself, whatever the case setting.
-        sorted.push_back(
-            {int(i), isOnline(peer), collator.sortKey(TrayMenuModel::engineText(peer.hostName).toCaseFolded())});
+        const QString name = TrayMenuModel::engineText(peer.hostName);
+        sorted.push_back({int(i), isOnline(peer), collator.sortKey(plain ? numbersByValue(name.toCaseFolded()) : name)});
     }
     // Ties keep the engine's order.
     std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {

@@ -65,18 +65,26 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 0);
     }
 
-    // Under the C locale (no collation) names still sort whatever their case.
+    // Under the C locale (C.UTF-8 too: no collation) names still sort whatever their case, and
+    // their numbers by value.
     void orderUnderTheCLocale() {
         QLocale::setDefault(QLocale::c());
         const StatusDocument doc = document(json{{"a", peer("beta", "100.64.0.2", true)},
                                                  {"b", peer("Alpha", "100.64.0.3", true)},
-                                                 {"c", peer("gamma", "100.64.0.4", true)},
-                                                 {"d", peer("Delta", "100.64.0.5", true)}});
+                                                 {"c", peer("web-10", "100.64.0.4", true)},
+                                                 {"d", peer("Delta", "100.64.0.5", true)},
+                                                 {"e", peer("Web-9", "100.64.0.6", true)},
+                                                 {"f", peer("web-009b", "100.64.0.7", true)},
+                                                 {"g", peer("web-", "100.64.0.8", true)},
+                                                 {"h", peer("web-100", "100.64.0.9", true)},
+                                                 {"i", peer("web-a", "100.64.0.10", true)},
+                                                 {"j", peer("gamma", "100.64.0.11", true)}});
         DeviceListModel model;
         model.setPeers(&*doc.peer);
         model.open();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(names(model), QStringList({"Alpha", "beta", "Delta", "gamma"}));
+        QCOMPARE(names(model), QStringList({"Alpha", "beta", "Delta", "gamma", "web-", "Web-9", "web-009b",
+                                            "web-10", "web-100", "web-a"}));
     }
 
     void search_data() {
