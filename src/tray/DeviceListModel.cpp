@@ -162,7 +162,8 @@ void DeviceListModel::sortAll() {
         if (TrayMenuModel::deviceAddress(peer).isEmpty())
             continue;
         const QString name = TrayMenuModel::engineText(peer.hostName);
-        sorted.push_back({int(i), isOnline(peer), collator.sortKey(plain ? numbersByValue(name.toCaseFolded()) : name)});
+        const QString key = plain ? numbersByValue(name.toCaseFolded()) : name;
+        sorted.push_back({int(i), isOnline(peer), collator.sortKey(key)});
     }
     // Ties keep the engine's order.
     std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
