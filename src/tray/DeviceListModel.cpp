@@ -74,8 +74,8 @@ int DeviceListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> DeviceListModel::roleNames() const {
-    return {{NameRole, "name"},   {AddressRole, "address"}, {OsRole, "os"},          {OnlineRole, "online"},
-            {KindRole, "kind"},   {StateRole, "state"},     {SpokenRole, "spoken"}};
+    return {{NameRole, "name"}, {AddressRole, "address"}, {OsRole, "os"},
+            {OnlineRole, "online"}, {KindRole, "kind"}, {SpokenRole, "spoken"}};
 }
 
 QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
@@ -94,8 +94,6 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
         return isOnline(*peer);
     case KindRole:
         return TrayMenuModel::connectionKind(*peer);
-    case StateRole:
-        return isOnline(*peer) ? T::online() : T::kindOffline();
     case SpokenRole: {
         QStringList parts{TrayMenuModel::engineText(peer->hostName), TrayMenuModel::deviceAddress(*peer),
                           TrayMenuModel::engineText(peer->os)};

@@ -23,8 +23,7 @@ public:
         AddressRole,
         OsRole,
         OnlineRole,
-        KindRole,
-        StateRole,  // "在线" or "离线"
+        KindRole,   // the connection kind, "离线" for an offline device
         SpokenRole, // what a screen reader says for the row
     };
 
@@ -65,7 +64,7 @@ private:
     void sortAll();
     std::vector<int> filtered(const std::vector<int>& from) const;
     void showRows(std::vector<int> rows, bool reset);
-    void selectAfterChange(int previousRow);
+    void selectAfterChange(int fallback); // the row selected when its device is gone
 
     std::function<void(const QString&)> m_copyAddress;
     const PeerMap* m_peers = nullptr;

@@ -131,7 +131,6 @@ Rectangle {
                 required property string os
                 required property bool online
                 required property string kind
-                required property string state
                 required property string spoken
 
                 width: ListView.view.width
@@ -182,7 +181,7 @@ Rectangle {
                         }
                     }
                     Label {
-                        text: row.online ? row.kind : row.state
+                        text: row.kind
                         color: row.online ? Theme.text : Qt.rgba(1, 1, 1, 0.55)
                         font.family: Theme.fontFamily
                         Accessible.ignored: true

@@ -27,6 +27,7 @@ other=${picked[3]} other_address=${picked[4]}
 
 window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+clipboard_is() { [ "$(clipboard)" = "$1" ]; }
 
 menu_pick 我的设备 查找设备...
 wait_for 15 window_shown || fail "查找设备... showed no window"
@@ -39,7 +40,7 @@ xdotool type --delay 60 "${name:1}"
 sleep 1
 screenshot devices_found
 xdotool key Return
-wait_for 10 sh -c "[ \"\$(xclip -o -selection clipboard 2>/dev/null)\" = '$address' ]" ||
+wait_for 10 clipboard_is "$address" ||
     fail "Enter copied '$(clipboard)', not $name's address $address"
 wait_for 10 grep -q 'IP 地址已经复制到剪贴板' "$OUT/notifications.jsonl" || fail "no notification of the copied address"
 
@@ -71,7 +72,7 @@ $ATSPI tree Quorix >"$OUT/other.txt"
 spoken=$(awk -F'|' '$2 == "list item" {print $3}' "$OUT/other.txt")
 [[ "$spoken" == "$other, $other_address, "* ]] || fail "the other device is heard as '$spoken'"
 $ATSPI press Quorix "$spoken" || fail "the row cannot be pressed over AT-SPI"
-wait_for 10 sh -c "[ \"\$(xclip -o -selection clipboard 2>/dev/null)\" = '$other_address' ]" ||
+wait_for 10 clipboard_is "$other_address" ||
     fail "pressing the row copied '$(clipboard)', not $other_address"
 
 # Escape twice: the search, then the window.
