@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     // A private bus, before anything of Qt's connects to a session bus.
     pid_t busPid = 0;
     if (argc < 2) {
-        FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+        FILE* out = popen("dbus-daemon --config-file=\"" QUORIX_SOURCE_DIR "/tests/session-bus.conf\" --fork --print-address=1 --print-pid=1", "r");
         char address[512] = {}, pid[32] = {};
         if (!out || !fgets(address, sizeof address, out) || !fgets(pid, sizeof pid, out))
             return 1;

@@ -1,11 +1,14 @@
 # Start-up footprint of the client against the least a tray client of this engine does (the same
 # daemon check, then an icon), on a private Xvfb + trayer desktop with the daemon up: the time
 # from start to the icon embedded in the tray, and the peak RSS once it is there (the window never
-# opened). Runs interleave and medians are taken. Then the first view of the window.
-#   bench/footprint.sh BUILD_DIR [runs]
+# opened). The two programs start in turn, in pairs (which one first alternates); each figure is
+# the median over the pairs of the ratio within a pair, so that one slow moment of the machine
+# moves one pair, not the figure. Then the first view of the window.
+#   bench/footprint.sh BUILD_DIR [pairs, at least 9]
 # Ends with: RESULT start_ratio=<x> rss_ratio=<y>, then RESULT first_view_ms=<z>
 source "$(dirname "$0")/../tests/e2e/harness.sh" "$1" "$1/bench-output/footprint"
-runs=${2:-7}
+runs=${2:-9}
+[ "$runs" -ge 9 ] || { echo "footprint: at least 9 pairs" >&2; exit 2; }
 
 start_daemon
 start_desktop
@@ -31,21 +34,20 @@ measure() { # program class
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-: >"$OUT/client.txt"
-: >"$OUT/minimal.txt"
+: >"$OUT/pairs.txt"
 for i in $(seq "$runs"); do
     if [ $((i % 2)) -eq 1 ]; then
-        measure "$BUILD/bin/quorix" quorix >>"$OUT/client.txt"
-        measure "$BUILD/bench/minimal_tray" minimal_tray >>"$OUT/minimal.txt"
+        client=$(measure "$BUILD/bin/quorix" quorix)
+        minimal=$(measure "$BUILD/bench/minimal_tray" minimal_tray)
     else
-        measure "$BUILD/bench/minimal_tray" minimal_tray >>"$OUT/minimal.txt"
-        measure "$BUILD/bin/quorix" quorix >>"$OUT/client.txt"
+        minimal=$(measure "$BUILD/bench/minimal_tray" minimal_tray)
+        client=$(measure "$BUILD/bin/quorix" quorix)
     fi
+    echo "$client $minimal" >>"$OUT/pairs.txt" # client ms, client kB, minimal ms, minimal kB
 done
-cms=$(cut -d' ' -f1 "$OUT/client.txt" | median)
-mms=$(cut -d' ' -f1 "$OUT/minimal.txt" | median)
-crss=$(cut -d' ' -f2 "$OUT/client.txt" | median)
-mrss=$(cut -d' ' -f2 "$OUT/minimal.txt" | median)
-echo "start to icon: client ${cms} ms, minimal ${mms} ms; peak RSS: client ${crss} kB, minimal ${mrss} kB"
-awk -v a="$cms" -v b="$mms" -v c="$crss" -v d="$mrss" 'BEGIN {printf "RESULT start_ratio=%.2f rss_ratio=%.2f\n", a / b, c / d}'
+column() { awk -v f="$1" '{print $f}' "$OUT/pairs.txt" | median; }
+ratio() { awk -v a="$1" -v b="$2" '{printf "%.4f\n", $a / $b}' "$OUT/pairs.txt" | median; }
+echo "start to icon: client $(column 1) ms, minimal $(column 3) ms; peak RSS: client $(column 2) kB, minimal $(column 4) kB (medians of $runs pairs)"
+echo "start ratio of each pair: $(awk '{printf "%.2f ", $1 / $3}' "$OUT/pairs.txt")"
+awk -v s="$(ratio 1 3)" -v r="$(ratio 2 4)" 'BEGIN {printf "RESULT start_ratio=%.2f rss_ratio=%.2f\n", s, r}'
 "$BUILD/bench/first_view_bench" | tail -1

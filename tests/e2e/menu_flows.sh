@@ -21,8 +21,7 @@ wait_for 10 grep -q '"RouteAll":true' "$QUORIX_SIM_DIR/received-prefs.json" ||
     fail "the engine did not receive RouteAll true"
 wait_for 10 sh -c "grep -q '已启用路由成功' '$OUT/notifications.jsonl'" || fail "no notification 已启用路由成功"
 grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" || fail "switching routes changed DNS back"
-open_menu
-xdotool key --delay 150 Down Down Down Down Down Down Right
+PICK_OPEN=1 menu_pick 设置
 sleep 0.5
 screenshot menu_routes_on
 xdotool key Escape Escape

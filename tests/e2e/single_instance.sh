@@ -7,15 +7,8 @@ start_desktop
 start_client
 wait_for 60 find_tray_icon || fail "no tray icon of the client appeared"
 
-icons() { # embedded icons of the client
-    local root w parent n=0
-    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-    for w in $(xdotool search --classname quorix 2>/dev/null); do
-        parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}')
-        [ -n "$parent" ] && [ $((parent)) -ne $((root)) ] && n=$((n + 1))
-    done
-    echo "$n"
-}
+icons() { windows_by_parent embedded --classname quorix | wc -l; } # embedded icons of the client
+icons_are() { [ "$(icons)" -eq "$1" ]; }
 menu_open() { [ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -ge 2 ]; }
 
 start=$(date +%s%N)
@@ -46,14 +39,11 @@ wait_for 10 sh -c '[ "$(xdotool search --classname quorix 2>/dev/null | wc -l)" 
 # Two sessions: the first client on this bus, another on a bus of its own.
 start_client
 wait_for 30 find_tray_icon || fail "no icon in the first session"
-exec 3>"$TMP/bus2.addr" 4>"$TMP/bus2.pid"
-dbus-daemon --session --fork --print-address=3 --print-pid=4
-exec 3>&- 4>&-
-PIDS+=("$(head -n1 "$TMP/bus2.pid")")
+start_session_bus
 mkdir -p "$TMP/runtime2" && chmod 700 "$TMP/runtime2"
-env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$TMP/bus2.addr")" \
+env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 DBUS_SESSION_BUS_ADDRESS="$BUS_ADDRESS" \
     XDG_RUNTIME_DIR="$TMP/runtime2" "$BUILD/bin/quorix" >"$OUT/client2.log" 2>&1 &
 PIDS+=($!)
 wait_for 30 sh -c "[ \$(xdotool search --classname quorix 2>/dev/null | wc -l) -ge 2 ]" || true
-wait_for 30 sh -c '[ "$('"$(declare -f icons)"'; icons)" -eq 2 ]' || fail "two sessions did not run a client each ($(icons) icons)"
+wait_for 30 icons_are 2 || fail "two sessions did not run a client each ($(icons) icons)"
 echo "PASS: second start in ${elapsed} ms, stale socket taken over, two sessions"

@@ -8,11 +8,8 @@ await_icon "no tray icon of the client appeared in the tray host"
 client_alive || fail "the client ended at start-up"
 
 # Nothing but the embedded icon may be visible: no window, no task-bar entry.
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-for w in $(xdotool search --onlyvisible --classname quorix); do
-    parent=$(xwininfo -id "$w" -tree | awk '/Parent window id:/ {print $4}')
-    [ $((parent)) -ne $((root)) ] || fail "the client shows a top-level window ($w)"
-done
+toplevel=$(windows_by_parent toplevel --onlyvisible --classname quorix)
+[ -z "$toplevel" ] || fail "the client shows a top-level window ($toplevel)"
 
 wait_for 20 icon_is red || fail "the icon did not turn red with the service missing"
 xdotool mousemove --window "$ICON" 11 15

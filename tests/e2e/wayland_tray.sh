@@ -2,7 +2,8 @@
 # the client. The item appears; a left click and a second start show no window of ours; the first
 # menu after the engine changes state shows the new state; the icon is drawn from its 2x pixmap.
 # sway refuses root: the session, its bus and the client run as an unprivileged user, from a copy
-# of the bundle that user can read.
+# of the bundle that user can read, in a working directory of its own (the checkout may sit under
+# a directory only its owner can enter); what that user writes is copied back.
 source "$(dirname "$0")/harness.sh"
 
 for tool in sway waybar grim setpriv swaymsg; do
@@ -18,18 +19,16 @@ cp "$BUILD/bin/quorix" "$BUILD/bin/quorix-sim" "$B/bin/"
 cp "$BUILD/lib/lib_quorix.so" "$BUILD/lib/libquorix_views.so" "$B/lib/"
 cp "$BUILD/share/quorix/qrx" "$BUILD/share/quorix/quorixd" "$B/share/quorix/"
 cp "$BUILD/tests/sni_host" "$B/tests/"
-chown -R $USER_ID "$TMP" "$OUT"
+mkdir -p "$TMP/out"
+chown -R $USER_ID "$TMP"
 chmod 755 "$TMP"
+cd "$TMP"
 SIM="$AS $B/bin/quorix-sim"
 HOST="$AS $B/tests/sni_host"
 
 # The user's session bus.
-exec 3>"$TMP/bus.addr" 4>"$TMP/bus.pid"
-as_user dbus-daemon --session --fork --print-address=3 --print-pid=4
-exec 3>&- 4>&-
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$TMP/bus.addr")
-export DBUS_SESSION_BUS_ADDRESS
-PIDS+=("$(head -n1 "$TMP/bus.pid")")
+start_session_bus $AS
+export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS
 
 # sway, headless, one output at scale 2.
 printf 'output HEADLESS-1 resolution 1280x800 scale 2\nxwayland disable\n' >"$TMP/sway.conf"
@@ -87,7 +86,8 @@ grep -q ' (disabled) IP 地址(需要登录)$' "$OUT/layout.txt" || fail "the ad
 # At scale 2 the icon (red now) is drawn from its 44-pixel form: solid red inside, hard edges.
 wait_for 10 sh -c "$HOST props '$ITEM' | grep -qx 'tooltip=Quorix: 需要加入网络'" || fail "the tooltip did not follow"
 sleep 1
-as_user grim "$OUT/wayland.png" || fail "grim failed"
+as_user grim "$TMP/out/wayland.png" || fail "grim failed"
+cp "$TMP/out/wayland.png" "$OUT/"
 read -r solid edge < <(convert "$OUT/wayland.png" -crop 84x60+1196+0 +repage -depth 8 txt:- | awk 'NR > 1 {
     sub(/^[^(]*\(/, ""); split($0, c, /[,)]/)
     if (c[1] > 150 && c[2] < 110 && c[3] < 110) { if (c[1] > 200 && c[2] < 70) s++; else e++ } }

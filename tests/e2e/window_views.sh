@@ -11,13 +11,9 @@ wait_for 20 icon_is red || fail "the icon did not turn red before a login"
 
 # The client's visible top-level window (not the embedded icon, not a menu).
 tray_window() {
-    local root w parent
-    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-    for w in $(xdotool search --onlyvisible --name '^Quorix$' 2>/dev/null); do
-        parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}')
-        [ $((parent)) -eq $((root)) ] && { echo "$w"; return 0; }
-    done
-    return 1
+    local w
+    w=$(windows_by_parent toplevel --onlyvisible --name '^Quorix$' | head -n1)
+    [ -n "$w" ] && echo "$w"
 }
 
 menu_pick 关于

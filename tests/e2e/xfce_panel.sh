@@ -61,9 +61,11 @@ wait_for 10 item_registered ||
     fail "the client's StatusNotifierItem did not register within 10 s of the panel"
 SERVICE=$(watcher RegisteredStatusNotifierItems | sed -n 's/.*string "\([^/"]*\)\/.*/\1/p' | head -n1)
 
-# The icon is the status tray's first: the panel's top-left corner.
+# The icon is the status tray's first: the panel's top-left corner. It is clicked where the
+# panel drew it.
 ICON_AREA="40 32 0 0"
 wait_for 20 icon_is red || fail "the panel does not show the red icon for a device out of the network"
+read -r _ ICON_X ICON_Y < <(colour_pixels "$OUT/icon_red.png" $ICON_AREA 217 48 37)
 
 # How much of a screen area (W H X Y) is the bare (black) root.
 black_pixels() {
@@ -76,7 +78,7 @@ bare() { [ "$(black_pixels "$@")" -ge $(($1 * $2 * 9 / 10)) ]; }
 # once drawn under the panel.
 panel_menu() {
     wait_for 10 bare 120 60 4 40 || fail "the last menu did not close"
-    xdotool mousemove 16 16 click 3
+    xdotool mousemove "$ICON_X" "$ICON_Y" click 3
     wait_for 10 drawn 120 60 4 40 || fail "the panel opened no menu"
     sleep 0.3
 }

@@ -5,6 +5,7 @@
 #include "desktop/qt/LinuxTray.h"
 #include "../fakes/FakeStatusNotifierWatcher.h"
 #include "../fakes/MenuItems.h"
+#include "../fakes/PrivateBus.h"
 #include "desktop/qt/StatusNotifierItem.h"
 #include "desktop/qt/TrayDBusTypes.h"
 
@@ -12,7 +13,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,7 +64,7 @@ Layout readLayout(const QDBusArgument& arg) {
 class LinuxTrayTest : public QObject {
     Q_OBJECT
 
-    QProcess bus;
+    PrivateBus bus;
     QString address;
     int connections = 0;
 
@@ -93,15 +93,9 @@ class LinuxTrayTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(bus.waitForReadyRead(5000));
-        address = QString::fromUtf8(bus.readLine().trimmed());
+        address = bus.start();
         QVERIFY(!address.isEmpty());
         registerTrayDBusTypes();
-    }
-    void cleanupTestCase() {
-        bus.kill();
-        bus.waitForFinished();
     }
 
     // Started before any tray: nothing shown, and nothing blocks; the item registers when a

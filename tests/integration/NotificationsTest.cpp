@@ -1,6 +1,7 @@
 // Notifications over a private session bus, to the recording notification server of the
 // end-to-end tests; and a bus without any notification service.
 
+#include "../fakes/PrivateBus.h"
 #include "desktop/qt/LinuxNotifications.h"
 
 #include <QDBusConnection>
@@ -16,7 +17,8 @@ class NotificationsTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QProcess bus, server;
+    PrivateBus bus;
+    QProcess server;
     QString log;
 
     QList<QJsonObject> recorded() {
@@ -32,18 +34,14 @@ class NotificationsTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         // A private bus; the session bus connection is made on first use, after this.
-        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(bus.waitForReadyRead(5000));
-        const QByteArray address = bus.readLine().trimmed();
+        const QString address = bus.start();
         QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
         log = dir.filePath("notifications.jsonl");
     }
     void cleanupTestCase() {
         server.kill();
         server.waitForFinished();
-        bus.kill();
-        bus.waitForFinished();
     }
 
     void withoutAServiceNothingBreaks() {

@@ -1,0 +1,158 @@
+# A private X11 desktop for the client, shared by the end-to-end flows (harness.sh) and
+# scripts/run: a virtual display, a session bus that starts nothing of the machine's, a tray
+# host, the client's windows, and its menu opened and walked by the entries' labels.
+# The caller sets BUILD (the build tree), OUT (logs and screenshots) and TMP (a private
+# directory); what is started here is recorded in PIDS, for the caller to stop.
+PIDS=()
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -display "$DISPLAY" -window root "PNG32:$OUT/failure.png" 2>/dev/null || true
+    exit 1
+}
+
+wait_for() { # seconds, command...
+    local limit=$1
+    shift
+    for _ in $(seq $((limit * 10))); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Stops by PID, newest first, everything started here (and whatever the caller added to PIDS).
+stop_started() {
+    local pid i
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${PIDS[i]}" 2>/dev/null || true
+    done
+    for pid in "${PIDS[@]}"; do
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+    done
+}
+
+# A virtual display; exports DISPLAY.
+start_xvfb() {
+    # Xvfb picks a free display itself and says which once it is ready: no race with a server
+    # that is still going away.
+    exec 5>"$TMP/display"
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+    PIDS+=($!)
+    exec 5>&-
+    wait_for 20 test -s "$TMP/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$TMP/display")"
+    wait_for 20 xdpyinfo || fail "Xvfb did not start on $DISPLAY"
+}
+
+# A session bus of our own configuration, which lists no service directories: nothing installed
+# on the machine (a desktop's notification service, say) starts on it. Its address goes into
+# BUS_ADDRESS. A command prefix (setpriv ...) runs the bus as another user.
+start_session_bus() { # [command prefix...]
+    local file=$TMP/bus.$RANDOM
+    # A copy in TMP: another user may not reach the checkout.
+    cp "$E2E_DIR/../session-bus.conf" "$file.conf"
+    chmod 644 "$file.conf"
+    exec 3>"$file.addr" 4>"$file.pid"
+    "$@" dbus-daemon --config-file="$file.conf" --fork --print-address=3 --print-pid=4 ||
+        fail "the session bus did not start"
+    exec 3>&- 4>&-
+    PIDS+=("$(head -n1 "$file.pid")")
+    BUS_ADDRESS=$(head -n1 "$file.addr")
+}
+
+# A tray host on the display: trayer, which embeds XEmbed icons.
+start_trayer() {
+    # trayer now and then fails to open a display that has just come up: it gets three tries.
+    local try
+    for try in 1 2 3; do
+        trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 32 \
+            --SetDockType true --SetPartialStrut true --transparent false >>"$OUT/trayer.log" 2>&1 &
+        PIDS+=($!)
+        wait_for 10 xdotool search --class trayer && return 0
+        sleep 1
+    done
+    fail "trayer did not start"
+}
+
+# The windows xdotool finds with these options, one a line, that are embedded in another window
+# (a tray icon) or are top-level (their parent is the root window).
+windows_by_parent() { # embedded|toplevel, xdotool search options...
+    local kind=$1 root w parent
+    shift
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    for w in $(xdotool search "$@" 2>/dev/null); do
+        parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id:/ {print $4}')
+        [ -n "$parent" ] || continue
+        if [ $((parent)) -eq $((root)) ]; then
+            [ "$kind" = toplevel ] && echo "$w"
+        else
+            [ "$kind" = embedded ] && echo "$w"
+        fi
+    done
+    return 0
+}
+
+# Prints the window of the client's tray icon: a window of the client embedded in the tray.
+find_tray_icon() { # [class name, quorix by default]
+    local w
+    w=$(windows_by_parent embedded --classname "${1:-quorix}" | head -n1)
+    [ -n "$w" ] && echo "$w"
+}
+
+# Waits for the client's tray icon and puts its window in ICON; fails with MESSAGE otherwise.
+await_icon() { # message
+    wait_for 60 find_tray_icon || fail "$1"
+    ICON=$(find_tray_icon)
+}
+
+screenshot() { # name
+    import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
+    echo "screenshot: $OUT/$1.png"
+}
+
+# Presses the icon and waits until the menu is up (the icon is one visible window of the
+# client, an open menu another), so that keys reach the menu.
+# A press right after the window went away is at times lost (no window manager here): it gets
+# three tries.
+open_menu() {
+    local try
+    for try in 1 2 3; do
+        xdotool mousemove --window "$ICON" 11 15 click 1
+        if wait_for 4 sh -c '[ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -ge 2 ]'; then
+            sleep 0.3
+            return 0
+        fi
+    done
+    fail "the menu did not open"
+}
+
+# The keys that reach the entry with these labels, level by level, in the menu of the client
+# with PID CLIENT_PID; counted from the client's own menu model, read over its DBusMenu export,
+# which the client keeps current on every desktop (the XEmbed menu is drawn from the same model).
+menu_keys() { # label...
+    local service
+    service=$("$BUILD/tests/sni_host" owner "$CLIENT_PID") || fail "the client is not on the session bus"
+    "$BUILD/tests/sni_host" keys "$service" "$@" || fail "no entry $* in the menu"
+}
+
+# Opens the menu and picks the entry reached through these labels, level by level.
+# With PICK_SCREENSHOT=name, a screenshot of the open menu is taken before the last key; with
+# PICK_OPEN=1 the last entry, a submenu, is opened instead of picked.
+menu_pick() { # label...
+    # A menu closed just before may still be going away.
+    wait_for 2 sh -c '[ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -lt 2 ]' || true
+    open_menu
+    local keys
+    keys=$(menu_keys "$@")
+    [ -z "${PICK_OPEN:-}" ] || keys="${keys% *} Right"
+    if [ -n "${PICK_SCREENSHOT:-}" ]; then
+        xdotool key --delay 150 ${keys% *}
+        sleep 0.5
+        screenshot "$PICK_SCREENSHOT"
+        keys=${keys##* }
+    fi
+    xdotool key --delay 150 $keys
+}
