@@ -9,6 +9,7 @@
     </message>
     <message>
         <source>桌面版本 %1</source>
+        <extracomment>%1 is this client&apos;s version (1.0.1.5), as the view shows it.</extracomment>
         <translation>Desktop version %1</translation>
     </message>
     <message>
@@ -21,6 +22,7 @@
     </message>
     <message>
         <source>核心版本 %1</source>
+        <extracomment>%1 is the network engine&apos;s version, as the engine gives it.</extracomment>
         <translation>Core version %1</translation>
     </message>
     <message>
@@ -72,6 +74,10 @@
     <message>
         <source>没有其他设备</source>
         <translation>No other devices</translation>
+    </message>
+    <message>
+        <source>本设备未连接网络</source>
+        <translation>This device is not connected</translation>
     </message>
 </context>
 <context>
@@ -270,6 +276,7 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>Quorix: %1</source>
+        <extracomment>%1 is the engine&apos;s state as the engine names it (Running, Starting), never translated.</extracomment>
         <translation>Quorix: %1</translation>
     </message>
     <message>
@@ -282,6 +289,7 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>%1 服务安装成功</source>
+        <extracomment>%1 is the name of the background service (quorixd).</extracomment>
         <translation>%1 service installed</translation>
     </message>
     <message>
@@ -389,6 +397,7 @@ Joining again needs a new authorization!</translation>
     <name>UpdateTexts</name>
     <message>
         <source>Quorix %1 可以下载了</source>
+        <extracomment>%1 is the version that can be downloaded (2.1.0).</extracomment>
         <translation>Quorix %1 is available</translation>
     </message>
     <message>

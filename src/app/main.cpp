@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QUORIX_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     // The texts in the system's language, before anything makes one.
-    const TextLanguage language = textLanguageFor(QLocale::system().uiLanguages());
+    const TextLanguage language = systemTextLanguage();
     if (language == TextLanguage::English && !installTranslations(language))
         std::fprintf(stderr, "quorix: the English texts cannot be loaded; showing the Chinese ones\n");
 

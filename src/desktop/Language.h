@@ -9,10 +9,14 @@ class QTranslator;
 
 enum class TextLanguage { Chinese, English };
 
-// Chinese when a Chinese language comes before English in `uiLanguages` (as
-// QLocale::uiLanguages() lists them), and under the C and POSIX locales; English when English
-// comes first, and for every other language.
-TextLanguage textLanguageFor(const QStringList& uiLanguages);
+// Chinese under the C and POSIX locales (`messagesLocale`, the locale of messages: LC_ALL, else
+// LC_MESSAGES, else LANG), whatever `uiLanguages` says, as glibc ignores LANGUAGE there; else
+// Chinese when a Chinese language (zh, and the Chinese languages glibc names otherwise: cmn,
+// hak, nan, lzh, yue) comes before English in `uiLanguages` (as QLocale::uiLanguages() lists
+// them); English when English comes first, and for every other language.
+TextLanguage textLanguageFor(const QString& messagesLocale, const QStringList& uiLanguages);
+// The same for this process's environment and system locale.
+TextLanguage systemTextLanguage();
 
 // The English catalogue built into the client.
 inline const QString englishCatalogue = QStringLiteral(":/i18n/quorix_en.qm");

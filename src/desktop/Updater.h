@@ -8,7 +8,8 @@
 
 // The texts of the update notice.
 namespace UpdateTexts {
-inline QString available() { return QCoreApplication::translate("UpdateTexts", "Quorix %1 可以下载了"); } // %1: the new version
+//: %1 is the version that can be downloaded (2.1.0).
+inline QString available() { return QCoreApplication::translate("UpdateTexts", "Quorix %1 可以下载了"); }
 inline QString download() { return QCoreApplication::translate("UpdateTexts", "下载"); }
 } // namespace UpdateTexts
 

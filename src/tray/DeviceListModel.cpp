@@ -1,6 +1,6 @@
 #include "DeviceListModel.h"
 
-#include "TrayMenuModel.h"
+#include "DeviceText.h"
 #include "TrayTexts.h"
 
 #include <QCollator>
@@ -10,16 +10,14 @@
 namespace T = TrayTexts;
 
 namespace {
-bool isOnline(const PeerStatus& peer) {
-    return peer.online && *peer.online;
-}
+using DeviceText::isOnline;
 
 // Whether one word of the search matches a device: a part of its name or OS, or the start of its
 // address, whatever the case.
 bool matches(const QString& term, const PeerStatus& peer, const QString& address) {
     if (address.startsWith(term, Qt::CaseInsensitive))
         return true;
-    if (peer.hostName && QString::fromStdString(*peer.hostName).contains(term, Qt::CaseInsensitive))
+    if (DeviceText::name(peer).contains(term, Qt::CaseInsensitive))
         return true;
     return peer.os && QString::fromStdString(*peer.os).contains(term, Qt::CaseInsensitive);
 }
@@ -34,14 +32,18 @@ bool containsFolded(std::string_view text, std::string_view folded) {
                        [](char a, char b) { return lower(a) == b; }) != text.end();
 }
 bool matchesAscii(std::string_view folded, const PeerStatus& peer) {
-    if ((peer.hostName && containsFolded(*peer.hostName, folded)) || (peer.os && containsFolded(*peer.os, folded)))
+    const bool named = peer.hostName && !peer.hostName->empty();
+    if ((named && containsFolded(*peer.hostName, folded)) || (peer.os && containsFolded(*peer.os, folded)))
+        return true;
+    // A name made from the DNS name or the address: rare enough to be made as text.
+    if (!named && containsFolded(DeviceText::name(peer).toStdString(), folded))
         return true;
     if (peer.tailscaleIPs && !peer.tailscaleIPs->empty()) {
         const std::string_view address = peer.tailscaleIPs->front();
         return address.size() >= folded.size() && containsFolded(address.substr(0, folded.size()), folded);
     }
     // An address from the peer API URL: rare enough to be made as text.
-    return TrayMenuModel::deviceAddress(peer).startsWith(
+    return DeviceText::address(peer).startsWith(
         QLatin1String(folded.data(), qsizetype(folded.size())), Qt::CaseInsensitive);
 }
 } // namespace
@@ -66,7 +68,7 @@ QString DeviceListModel::keyAt(int row) const {
 
 QString DeviceListModel::addressAt(int row) const {
     const PeerStatus* peer = peerAt(row);
-    return peer ? TrayMenuModel::deviceAddress(*peer) : QString();
+    return peer ? DeviceText::address(*peer) : QString();
 }
 
 int DeviceListModel::rowCount(const QModelIndex& parent) const {
@@ -85,20 +87,20 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
-        return TrayMenuModel::engineText(peer->hostName);
+        return DeviceText::name(*peer);
     case AddressRole:
-        return TrayMenuModel::deviceAddress(*peer);
+        return DeviceText::address(*peer);
     case OsRole:
-        return TrayMenuModel::engineText(peer->os);
+        return DeviceText::engineText(peer->os);
     case OnlineRole:
         return isOnline(*peer);
     case KindRole:
-        return TrayMenuModel::connectionKind(*peer);
+        return DeviceText::kind(*peer);
     case SpokenRole: {
-        QStringList parts{TrayMenuModel::engineText(peer->hostName), TrayMenuModel::deviceAddress(*peer),
-                          TrayMenuModel::engineText(peer->os)};
+        QStringList parts{DeviceText::name(*peer), DeviceText::address(*peer),
+                          DeviceText::engineText(peer->os)};
         if (isOnline(*peer))
-            parts << T::online() << TrayMenuModel::connectionKind(*peer);
+            parts << T::online() << DeviceText::kind(*peer);
         else
             parts << T::kindOffline();
         return parts.join(QStringLiteral(", "));
@@ -157,9 +159,9 @@ void DeviceListModel::sortAll() {
     for (std::size_t i = 0; i < m_peers->entries.size(); ++i) {
         const PeerStatus& peer = m_peers->entries[i].second;
         // As in the menu: a device without an address has nothing to copy and no row.
-        if (TrayMenuModel::deviceAddress(peer).isEmpty())
+        if (DeviceText::address(peer).isEmpty())
             continue;
-        const QString name = TrayMenuModel::engineText(peer.hostName);
+        const QString name = DeviceText::name(peer);
         const QString key = plain ? numbersByValue(name.toCaseFolded()) : name;
         sorted.push_back({int(i), isOnline(peer), collator.sortKey(key)});
     }
@@ -191,7 +193,7 @@ std::vector<int> DeviceListModel::filtered(const std::vector<int>& from) const {
         if (!std::all_of(ascii.begin(), ascii.end(), [&](const std::string& t) { return matchesAscii(t, peer); }))
             continue;
         if (!other.isEmpty()) {
-            const QString address = TrayMenuModel::deviceAddress(peer);
+            const QString address = DeviceText::address(peer);
             if (!std::all_of(other.begin(), other.end(),
                              [&](const QString& term) { return matches(term, peer, address); }))
                 continue;
@@ -247,7 +249,10 @@ void DeviceListModel::selectAfterChange(int fallback) {
 }
 
 void DeviceListModel::setPeers(const PeerMap* peers) {
+    const bool wasConnected = connected();
     m_peers = peers;
+    if (connected() != wasConnected)
+        emit connectedChanged();
     if (!m_open)
         return;
     sortAll();
@@ -277,13 +282,25 @@ void DeviceListModel::close() {
     emit currentRowChanged();
 }
 
-void DeviceListModel::setSearchText(const QString& text) {
+void DeviceListModel::setSearchText(const QString& typed) {
+    // A key that types a control character (Delete types U+007F) changes nothing.
+    QString text = typed;
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     if (text == m_searchText)
         return;
     // Typing on narrows what is shown: only the rows shown can still match.
     const bool narrows = !m_searchText.trimmed().isEmpty() && text.startsWith(m_searchText);
     m_searchText = text;
-    m_terms = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    m_terms.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        const qsizetype start = i;
+        while (i < text.size() && !text[i].isSpace())
+            ++i;
+        if (i > start)
+            m_terms << text.sliced(start, i - start);
+    }
     emit searchTextChanged();
     if (!m_open)
         return;

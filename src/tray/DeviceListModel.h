@@ -16,6 +16,8 @@ class DeviceListModel : public QAbstractListModel {
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // The selected row, -1 when there is none; it follows its device across refreshes.
     Q_PROPERTY(int currentRow READ currentRow WRITE setCurrentRow NOTIFY currentRowChanged)
+    // The device runs in a network: the list holds that network's other devices.
+    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
 
 public:
     enum Role {
@@ -35,6 +37,7 @@ public:
     // document was replaced; only an open list reads it at once.
     void setPeers(const PeerMap* peers);
     const PeerMap* peers() const { return m_peers; }
+    bool connected() const { return m_peers != nullptr; }
     // The view opened (an empty search) or went away (the list forgets its rows).
     void open();
     void close();
@@ -58,6 +61,7 @@ public:
 Q_SIGNALS:
     void searchTextChanged();
     void currentRowChanged();
+    void connectedChanged();
 
 private:
     const PeerStatus* peerAt(int row) const;
@@ -72,7 +76,7 @@ private:
     std::vector<int> m_order; // positions in the document of the devices with an address, in order
     std::vector<int> m_rows;  // the part of m_order the search lets through
     QString m_searchText;
-    QStringList m_terms; // the search's words: a row matches when every one does
+    QStringList m_terms; // split at any space (U+3000 of Chinese input methods too) // the search's words: a row matches when every one does
     int m_currentRow = -1;
     QString m_currentKey;
 };

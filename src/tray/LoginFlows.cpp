@@ -35,7 +35,10 @@ bool LoginFlows::isUnsafeAuthKey(const QString& key) {
 }
 
 void LoginFlows::startKeyLogin(const QString& key) {
-    m_controller.setLoginButtonLabel(T::loginButtonBusy());
+    // One at a time: a screen reader can press the button while it is disabled.
+    if (m_controller.loggingIn())
+        return;
+    m_controller.setLoggingIn(true);
     m_controller.notify(T::connecting());
     keyLoginAfterPause(key, m_controller.m_windowCloses);
 }
@@ -45,7 +48,7 @@ QCoro::Task<> LoginFlows::keyLoginAfterPause(QString key, quint64 windowClosesBe
     if (m_controller.m_windowCloses != windowClosesBefore) {
         // The window was closed during the pause: the user cancelled this login.
         qCDebug(lcTray, "key login cancelled: the window was closed");
-        m_controller.setLoginButtonLabel(T::loginButton());
+        m_controller.setLoggingIn(false);
         co_return;
     }
     keyLogin(key);
@@ -70,10 +73,11 @@ void LoginFlows::keyLogin(const QString& key) {
         m_controller.setAuthKeyError(T::keyLoginFailedLine());
         m_controller.notify(T::checkYourKey());
     } else {
+        ++m_memberships;
         m_controller.notify(T::joined());
         m_controller.closeWindow();
     }
-    m_controller.setLoginButtonLabel(T::loginButton());
+    m_controller.setLoggingIn(false);
 }
 
 QCoro::Task<> LoginFlows::webLogin() {
@@ -110,14 +114,19 @@ QCoro::Task<> LoginFlows::requestWebLogin() {
 }
 
 QCoro::Task<> LoginFlows::waitForLogin() {
+    const quint64 membershipsBefore = m_memberships;
     for (int poll = 0; poll < 200; ++poll) {
         co_await m_timers.sleep(3s);
+        // The device joined by another flow, or the user left: nothing is left to wait for.
+        if (m_memberships != membershipsBefore)
+            co_return;
         const std::optional<CoreReply> reply = m_controller.readStatus();
         if (!reply || !m_controller.storeStatus(*reply) || reply->code != 0)
             continue;
         const StatusDocument& s = *m_controller.m_status;
         const std::string state = s.backendState.value_or("");
         if (state == "Running" && s.tailscaleIPs) {
+            ++m_memberships;
             m_controller.showConnected();
             m_controller.notify(T::loggedIn());
             m_controller.refresh();
@@ -152,15 +161,19 @@ void LoginFlows::registerDevice() {
 }
 
 void LoginFlows::leaveNetwork() {
+    int32_t code = -1;
     try {
-        m_core.logout(); // the engine's answer is not judged: a call that ran has logged out
+        code = m_core.logout();
     } catch (const CoreError& e) {
-        // The call could not be made at all: the device is still in its network.
         qCDebug(lcTray, "Logout: %s", e.what());
+    }
+    if (code != 0) {
+        // Refused, or the call could not be made: the device is still in its network.
         m_controller.notify(T::leaveFailed());
         m_controller.closeWindow();
         return;
     }
+    ++m_memberships;
     m_controller.notify(T::left());
     m_controller.closeWindow();
     m_controller.m_menu.showLeftNetwork();

@@ -47,4 +47,6 @@ private:
     UrlOpener& m_urlOpener;
     QStringList m_loginArgs{"login", "--timeout=3s", "--accept-routes=false", "--accept-dns=false"};
     QString m_webLoginUrl; // the last URL a web login answered; never cleared
+    // Counts joins (by any flow) and leaves: a web-login wait ends when it changes.
+    quint64 m_memberships = 0;
 };

@@ -23,8 +23,7 @@ namespace T = TrayTexts;
 
 TrayController::TrayController(TrayControllerDeps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)), m_menu(menuCommands()),
-      m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener), m_loginButtonLabel(T::loginButton()),
-      m_devices([this](const QString& address) { copyAddress(address); }) {}
+      m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener), m_devices([this](const QString& address) { copyAddress(address); }) {}
 
 TrayController::~TrayController() {
     detach();
@@ -100,7 +99,7 @@ void TrayController::ready() {
     }
 QUORIX_SETTER(setAuthKey, m_authKey, const QString&, authKeyChanged)
 QUORIX_SETTER(setAuthKeyError, m_authKeyError, const QString&, authKeyErrorChanged)
-QUORIX_SETTER(setLoginButtonLabel, m_loginButtonLabel, const QString&, loginButtonLabelChanged)
+QUORIX_SETTER(setLoggingIn, m_loggingIn, bool, loggingInChanged)
 QUORIX_SETTER(setDesktopVersion, m_desktopVersion, const QString&, desktopVersionChanged)
 QUORIX_SETTER(setCoreVersion, m_coreVersion, const QString&, coreVersionChanged)
 #undef QUORIX_SETTER
@@ -114,8 +113,8 @@ void TrayController::setViewKey(const QString& key) {
     emit viewKeyChanged();
 }
 
-bool TrayController::loggingIn() const {
-    return m_loginButtonLabel == T::loginButtonBusy();
+QString TrayController::loginButtonLabel() const {
+    return m_loggingIn ? T::loginButtonBusy() : T::loginButton();
 }
 
 // --- core reads ---------------------------------------------------------------------------
@@ -184,9 +183,10 @@ void TrayController::refresh() {
     if (m_deps.commands.serviceReady()) {
         m_menu.showServiceReady();
 
+        // Only a document the engine answered with code 0 is held: the switches edit the held
+        // document and send it back whole, so an unusable one would reach the engine.
         const std::optional<CoreReply> prefsReply = readPrefs();
-        const bool prefsRead = prefsReply && storePrefs(*prefsReply);
-        if (prefsRead && prefsReply->code == 0) {
+        if (prefsReply && prefsReply->code == 0 && storePrefs(*prefsReply)) {
             m_menu.showPrefs(*m_prefs);
             if (m_prefs->corpDNS)
                 m_dnsOn = *m_prefs->corpDNS;
@@ -234,13 +234,15 @@ void TrayController::showIcon() {
 }
 
 void TrayController::showDisconnected() {
-    setViewKey(ViewKey::disconnected);
+    if (!m_deps.window.isVisible())
+        setViewKey(ViewKey::disconnected);
     m_menu.showDisconnected();
     showIcon();
 }
 
 void TrayController::showConnected() {
-    setViewKey(ViewKey::connected);
+    if (!m_deps.window.isVisible())
+        setViewKey(ViewKey::connected);
     m_menu.showConnected(m_status ? &*m_status : nullptr);
     showIcon();
 }

@@ -57,8 +57,8 @@ class TrayController : public QObject, public Lifecycle {
     Q_PROPERTY(QString viewKey READ viewKey NOTIFY viewKeyChanged)
     Q_PROPERTY(QString authKey READ authKey WRITE setAuthKey NOTIFY authKeyChanged)
     Q_PROPERTY(QString authKeyError READ authKeyError WRITE setAuthKeyError NOTIFY authKeyErrorChanged)
-    Q_PROPERTY(QString loginButtonLabel READ loginButtonLabel NOTIFY loginButtonLabelChanged)
-    Q_PROPERTY(bool loggingIn READ loggingIn NOTIFY loginButtonLabelChanged) // a key login runs
+    Q_PROPERTY(bool loggingIn READ loggingIn NOTIFY loggingInChanged) // a key login runs
+    Q_PROPERTY(QString loginButtonLabel READ loginButtonLabel NOTIFY loggingInChanged)
     Q_PROPERTY(QString desktopVersion READ desktopVersion NOTIFY desktopVersionChanged)
     // Read from the core each time the about view is opened; empty when it cannot be read.
     Q_PROPERTY(QString coreVersion READ coreVersion NOTIFY coreVersionChanged)
@@ -77,6 +77,7 @@ public:
 
     // State and refresh.
     void refresh();
+    // The device's state as a login flow found it; a view the user has open in the window stays.
     void showConnected();
     void showDisconnected();
     void applyContextMenu();
@@ -104,8 +105,8 @@ public:
     void setAuthKey(const QString& key);
     QString authKeyError() const { return m_authKeyError; }
     void setAuthKeyError(const QString& error);
-    QString loginButtonLabel() const { return m_loginButtonLabel; }
-    bool loggingIn() const;
+    bool loggingIn() const { return m_loggingIn; }
+    QString loginButtonLabel() const;
     QString desktopVersion() const { return m_desktopVersion; }
     QString coreVersion() const { return m_coreVersion; }
     QString rightsHolder() const { return m_deps.rightsHolder; }
@@ -126,7 +127,7 @@ Q_SIGNALS:
     void viewKeyChanged();
     void authKeyChanged();
     void authKeyErrorChanged();
-    void loginButtonLabelChanged();
+    void loggingInChanged();
     void desktopVersionChanged();
     void coreVersionChanged();
 
@@ -134,7 +135,7 @@ private:
     friend class LoginFlows; // the flows share the held documents and the presentation
 
     void setViewKey(const QString& key);
-    void setLoginButtonLabel(const QString& label);
+    void setLoggingIn(bool on);
     void setDesktopVersion(const QString& version);
     void setCoreVersion(const QString& version);
     void showIcon();
@@ -168,7 +169,7 @@ private:
     QString m_viewKey;
     QString m_authKeyError;
     QString m_authKey;
-    QString m_loginButtonLabel;
+    bool m_loggingIn = false;
     bool m_launchAtLoginOn = false;
     bool m_autoUpdateOn = false;
     bool m_routesOn = false;

@@ -1,8 +1,7 @@
 #include "TrayMenuModel.h"
 
+#include "DeviceText.h"
 #include "TrayTexts.h"
-
-#include <QUrl>
 
 namespace T = TrayTexts;
 
@@ -246,47 +245,15 @@ void TrayMenuModel::showLeftNetwork() {
         login->disabled = false;
 }
 
-QString TrayMenuModel::deviceAddress(const PeerStatus& peer) {
-    if (peer.tailscaleIPs && !peer.tailscaleIPs->empty())
-        return QString::fromUtf8(peer.tailscaleIPs->front());
-    if (peer.peerAPIURL && !peer.peerAPIURL->empty()) {
-        // QUrl gives an IPv6 host without its brackets.
-        const QUrl url(QString::fromUtf8(peer.peerAPIURL->front()));
-        return url.isValid() ? url.host() : QString();
-    }
-    return QString();
-}
-
-QString TrayMenuModel::connectionKind(const PeerStatus& peer) {
-    if (!peer.online || !*peer.online)
-        return T::kindOffline();
-    if (peer.curAddr && !peer.curAddr->empty())
-        return T::kindDirect();
-    if (!peer.curAddr)
-        return T::kindIdle();
-    if (peer.rxBytes && *peer.rxBytes > 0)
-        return T::kindRelayed();
-    return T::kindIdle();
-}
-
-QString TrayMenuModel::engineText(const std::optional<std::string>& text) {
-    return text ? QString::fromStdString(*text) : QStringLiteral("null");
-}
-
-QString TrayMenuModel::deviceLabel(const PeerStatus& peer, const QString& address) {
-    return engineText(peer.hostName) + " [" + address + "] (" + engineText(peer.os) + ") [" +
-           connectionKind(peer) + "]";
-}
-
 void TrayMenuModel::addDevice(const QString& key, const PeerStatus& peer) {
     const TrayMenuItemPtr devices = entry(Entry::Devices);
     if (!devices || !devices->submenu)
         return;
-    const QString address = deviceAddress(peer);
+    const QString address = DeviceText::address(peer);
     if (address.isEmpty())
         return;
     const bool online = peer.online && *peer.online;
-    QString label = deviceLabel(peer, address);
+    QString label = DeviceText::label(peer, address);
     TrayMenu& entries = *devices->submenu;
     TrayMenuItemPtr device;
     if (auto it = m_deviceIndex.constFind(key); it != m_deviceIndex.constEnd()) {

@@ -97,15 +97,6 @@ public:
     // This device's address while the address entry shows one; empty otherwise.
     QString address() const { return m_address; }
 
-    static QString connectionKind(const PeerStatus& peer);
-    // The address a device entry shows and copies: its first address, else the host of its first
-    // peer API URL; empty when it has neither.
-    static QString deviceAddress(const PeerStatus& peer);
-    // "name [address] (OS) [kind]"; an absent name or OS reads null.
-    static QString deviceLabel(const PeerStatus& peer, const QString& address);
-    // A device's name or OS as its entry shows it: the engine's text, or null when absent.
-    static QString engineText(const std::optional<std::string>& text);
-
 private:
     void showNotRunning();
     void showRunning(const StatusDocument& status);

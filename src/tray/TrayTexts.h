@@ -52,13 +52,13 @@ inline QString kindRelayed() { return QCoreApplication::translate("TrayTexts", "
 // Tooltips of the tray icon.
 inline QString toolTipNeedsLogin() { return QCoreApplication::translate("TrayTexts", "Quorix: 需要加入网络"); }
 inline QString toolTipDisconnected() { return QCoreApplication::translate("TrayTexts", "Quorix: 未连接"); }
-// %1: the engine's state, as the engine names it.
+//: %1 is the engine's state as the engine names it (Running, Starting), never translated.
 inline QString toolTipState() { return QCoreApplication::translate("TrayTexts", "Quorix: %1"); }
 
 // Notifications.
 inline QString restarted() { return QCoreApplication::translate("TrayTexts", "服务重启成功"); }
 inline QString restartFailed() { return QCoreApplication::translate("TrayTexts", "服务重启失败,请重试"); }
-// %1: the service's name.
+//: %1 is the name of the background service (quorixd).
 inline QString installed() { return QCoreApplication::translate("TrayTexts", "%1 服务安装成功"); }
 inline QString installFailed() { return QCoreApplication::translate("TrayTexts", "服务安装失败,请重试"); }
 inline QString dnsEnabled() { return QCoreApplication::translate("TrayTexts", "已启用DNS"); }

@@ -59,7 +59,14 @@ ColumnLayout {
             columnSpacing: 24
             rowSpacing: 10
             Label { text: qsTr("桌面版本"); color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
-            Label { objectName: "desktopVersion"; text: Controller.desktopVersion; textFormat: Text.PlainText; color: Theme.text; Accessible.name: qsTr("桌面版本 %1").arg(text) }
+            Label {
+                objectName: "desktopVersion"
+                text: Controller.desktopVersion
+                textFormat: Text.PlainText
+                color: Theme.text
+                //: %1 is this client's version (1.0.1.5), as the view shows it.
+                Accessible.name: qsTr("桌面版本 %1").arg(text)
+            }
             Label { text: qsTr("核心版本"); color: Theme.text; opacity: 0.7; font.family: Theme.fontFamily }
             Label {
                 objectName: "coreVersion"
@@ -67,6 +74,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 color: Theme.text
                 font.family: Theme.fontFamily
+                //: %1 is the network engine's version, as the engine gives it.
                 Accessible.name: qsTr("核心版本 %1").arg(text)
             }
         }

@@ -31,8 +31,9 @@ Rectangle {
         return text.replace(/[\r\n\u2028\u2029]+/g, " ")
     }
 
-    // Moves the selection; the selected row takes the focus. Up from the first row goes back to
-    // the search.
+    // Moves the selection; the selected row takes the focus. Down from the search first goes to
+    // the selected row (the one Enter copies), so that it is heard; Up from the first row goes
+    // back to the search.
     function move(by) {
         if (list.count === 0)
             return
@@ -40,7 +41,8 @@ Rectangle {
             field.forceActiveFocus()
             return
         }
-        devices.currentRow = Math.max(0, Math.min(list.count - 1, devices.currentRow + by))
+        if (!(by === 1 && field.activeFocus && devices.currentRow >= 0))
+            devices.currentRow = Math.max(0, Math.min(list.count - 1, devices.currentRow + by))
         if (list.currentItem)
             list.currentItem.forceActiveFocus()
     }
@@ -101,11 +103,18 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             highlightMoveDuration: 0
             keyNavigationEnabled: false // the model keeps the selection; view.key moves it
-            // A row with the focus: the same keys, and text typed goes on in the search.
+            // A row with the focus: the same keys; text typed goes on in the search, and
+            // Backspace edits it, as in the field. Control characters (Delete types U+007F)
+            // never reach it.
             Keys.onPressed: event => {
                 if (view.key(event)) {
                     event.accepted = true
-                } else if (event.text.length > 0 && event.text.charCodeAt(0) >= 32
+                } else if (event.key === Qt.Key_Backspace) {
+                    field.forceActiveFocus()
+                    field.remove(field.length - 1, field.length)
+                    view.devices.searchText = field.text
+                    event.accepted = true
+                } else if (event.text.length > 0 && !/[\u0000-\u001f\u007f-\u009f]/.test(event.text)
                            && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
                     field.forceActiveFocus()
                     field.insert(field.length, event.text)
@@ -194,7 +203,8 @@ Rectangle {
                 anchors.centerIn: parent
                 visible: list.count === 0
                 Accessible.ignored: !visible
-                text: view.devices.searchText.trim().length > 0 ? qsTr("没有匹配的设备") : qsTr("没有其他设备")
+                text: !view.devices.connected ? qsTr("本设备未连接网络")
+                    : view.devices.searchText.trim().length > 0 ? qsTr("没有匹配的设备") : qsTr("没有其他设备")
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.family: Theme.fontFamily
             }

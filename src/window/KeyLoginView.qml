@@ -136,7 +136,7 @@ Rectangle {
         Label {
             objectName: "keyError"
             Layout.fillWidth: true
-            Layout.preferredHeight: 20
+            Layout.minimumHeight: 20 // grows when a text wraps: the English ones are longer
             horizontalAlignment: Text.AlignHCenter
             text: Controller.authKeyError
             color: Theme.red

@@ -19,6 +19,7 @@ public:
     std::string versionText = "1.82.0";
     bool versionUnreadable = false;
     bool logoutMissing = false; // the Logout export is not there
+    int32_t logoutCode = 0;
 
     QList<std::string> startPrefsTexts;
     QList<QStringList> keyLogins;
@@ -67,6 +68,6 @@ public:
         if (logoutMissing)
             throw CoreError("the core library has no export Logout");
         ++logouts;
-        return 0;
+        return logoutCode;
     }
 };

@@ -55,23 +55,41 @@ class TranslationsTest : public QObject {
 
 private Q_SLOTS:
     void languageFollowsTheSystem_data() {
+        QTest::addColumn<QString>("messagesLocale");
         QTest::addColumn<QStringList>("uiLanguages");
         QTest::addColumn<TextLanguage>("language");
-        QTest::newRow("C and POSIX") << QStringList{"C"} << TextLanguage::Chinese;
-        QTest::newRow("none") << QStringList{} << TextLanguage::Chinese;
-        QTest::newRow("zh_CN") << QStringList{"zh-CN", "zh-Hans-CN", "zh"} << TextLanguage::Chinese;
-        QTest::newRow("zh_TW") << QStringList{"zh-TW", "zh-Hant-TW"} << TextLanguage::Chinese;
-        QTest::newRow("en_US") << QStringList{"en-US", "en-Latn-US", "en"} << TextLanguage::English;
-        QTest::newRow("de_DE") << QStringList{"de-DE", "de-Latn-DE", "de"} << TextLanguage::English;
-        QTest::newRow("fr_FR") << QStringList{"fr-FR", "fr-Latn-FR", "fr"} << TextLanguage::English;
-        QTest::newRow("German, then Chinese") << QStringList{"de", "de-DE", "zh-CN", "zh"} << TextLanguage::Chinese;
-        QTest::newRow("English before Chinese") << QStringList{"en-US", "en", "zh-CN", "zh"} << TextLanguage::English;
-        QTest::newRow("Chinese before English") << QStringList{"zh-CN", "zh", "en-US"} << TextLanguage::Chinese;
+        QTest::newRow("C and POSIX") << "C" << QStringList{"C"} << TextLanguage::Chinese;
+        QTest::newRow("none") << "" << QStringList{} << TextLanguage::Chinese;
+        QTest::newRow("zh_CN") << "zh_CN.UTF-8" << QStringList{"zh-CN", "zh-Hans-CN", "zh"} << TextLanguage::Chinese;
+        QTest::newRow("zh_TW") << "zh_TW.UTF-8" << QStringList{"zh-TW", "zh-Hant-TW"} << TextLanguage::Chinese;
+        QTest::newRow("en_US") << "en_US.UTF-8" << QStringList{"en-US", "en-Latn-US", "en"} << TextLanguage::English;
+        QTest::newRow("de_DE") << "de_DE.UTF-8" << QStringList{"de-DE", "de-Latn-DE", "de"} << TextLanguage::English;
+        QTest::newRow("fr_FR") << "fr_FR" << QStringList{"fr-FR", "fr-Latn-FR", "fr"} << TextLanguage::English;
+        QTest::newRow("German, then Chinese")
+            << "de_DE.UTF-8" << QStringList{"de", "de-DE", "zh-CN", "zh"} << TextLanguage::Chinese;
+        QTest::newRow("English before Chinese")
+            << "zh_CN.UTF-8" << QStringList{"en-US", "en", "zh-CN", "zh"} << TextLanguage::English;
+        QTest::newRow("Chinese before English")
+            << "en_US.UTF-8" << QStringList{"zh-CN", "zh", "en-US"} << TextLanguage::Chinese;
+        // glibc ignores LANGUAGE under C and POSIX: LANG=C LANGUAGE=en is Chinese.
+        QTest::newRow("LANG=C LANGUAGE=en") << "C" << QStringList{"en", "en-Latn-US", "en-US"} << TextLanguage::Chinese;
+        QTest::newRow("C.UTF-8, LANGUAGE=en") << "C.UTF-8" << QStringList{"en", "en-US"} << TextLanguage::Chinese;
+        QTest::newRow("POSIX, LANGUAGE=en") << "POSIX" << QStringList{"en"} << TextLanguage::Chinese;
+        // Chinese locales whose language code is not zh (as Qt lists them).
+        QTest::newRow("cmn_TW") << "cmn_TW.UTF-8" << QStringList{"cmn-TW", "C"} << TextLanguage::Chinese;
+        QTest::newRow("hak_TW") << "hak_TW" << QStringList{"hak-TW", "C"} << TextLanguage::Chinese;
+        QTest::newRow("nan_TW, then English")
+            << "en_US.UTF-8" << QStringList{"nan-TW", "C", "en", "en-US"} << TextLanguage::Chinese;
+        QTest::newRow("lzh_TW") << "lzh_TW.UTF-8" << QStringList{"lzh-TW", "C"} << TextLanguage::Chinese;
+        QTest::newRow("yue_HK") << "yue_HK.UTF-8" << QStringList{"yue-HK", "yue-Hant-HK", "yue"} << TextLanguage::Chinese;
+        QTest::newRow("a name that only starts like one")
+            << "en_US.UTF-8" << QStringList{"nano", "en"} << TextLanguage::English;
     }
     void languageFollowsTheSystem() {
+        QFETCH(QString, messagesLocale);
         QFETCH(QStringList, uiLanguages);
         QFETCH(TextLanguage, language);
-        QCOMPARE(textLanguageFor(uiLanguages), language);
+        QCOMPARE(textLanguageFor(messagesLocale, uiLanguages), language);
     }
 
     // Each text in both languages; the engine's texts (the device's name and OS, the state it

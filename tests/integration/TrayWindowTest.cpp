@@ -217,18 +217,35 @@ private Q_SLOTS:
         };
         type("WEB");
         QTRY_COMPARE(list->property("count").toInt(), 2);
-        QTest::keyClick(view.get(), Qt::Key_Down);
-        QCOMPARE(list->property("currentIndex").toInt(), 1);
-        // The selected row has the focus: a screen reader says it.
+        // Down from the search goes to the selected row, the first match that Enter copies; the
+        // selected row has the focus, so a screen reader says it.
         const auto focused = [&] {
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view->activeFocusItem());
             return a ? a->text(QAccessible::Name) : QString();
         };
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        QCOMPARE(focused(), QStringLiteral("web-1, 100.64.0.2, linux, 在线, 直连"));
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 1);
         QCOMPARE(focused(), QStringLiteral("Web-2, 100.64.0.3, windows, 在线, 空闲"));
         QTest::keyClick(view.get(), Qt::Key_Up);
         QCOMPARE(focused(), QStringLiteral("web-1, 100.64.0.2, linux, 在线, 直连"));
         QTest::keyClick(view.get(), Qt::Key_Up); // from the first row, back to the search
         QVERIFY(field->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 1);
+        // On a row, Delete types nothing into the search and Backspace edits it as in the field.
+        QTest::keyClick(view.get(), Qt::Key_Delete);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("WEB"));
+        QCOMPARE(controller->devices()->searchText(), QStringLiteral("WEB"));
+        QTest::keyClick(view.get(), Qt::Key_Backspace);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("WE"));
+        QVERIFY(field->hasActiveFocus());
+        type("B");
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QTest::keyClick(view.get(), Qt::Key_Down);
         QTest::keyClick(view.get(), Qt::Key_Down);
         QCOMPARE(list->property("currentIndex").toInt(), 1);
         // A refresh while the view is open: the same view, search and selection.
@@ -289,17 +306,28 @@ private Q_SLOTS:
         // The running state disables both and shows the indicator; the wait is virtual, so the
         // login has run by now and the label is back.
         QVERIFY(field->isEnabled() && button->isEnabled());
-        QObject::connect(controller.get(), &TrayController::loginButtonLabelChanged, this, [&] {
+        int checkedWhileRunning = 0;
+        QObject::connect(controller.get(), &TrayController::loggingInChanged, this, [&] {
             if (controller->loginButtonLabel() == QStringLiteral("正在登录...")) {
                 QVERIFY(!field->isEnabled() && !button->isEnabled());
+                ++checkedWhileRunning;
                 QVERIFY(item("loginProgress")->isVisible());
             }
         });
         QMetaObject::invokeMethod(button, "clicked");
+        QCOMPARE(checkedWhileRunning, 1);
         QCOMPARE(rig->core.keyLogins.size(), 1);
         QVERIFY(field->isEnabled() && button->isEnabled());
         // The field has the focus again, the key in it ready to be corrected.
         QTRY_VERIFY(field->hasActiveFocus());
+        // The longest error line (the English one) wraps inside its own area, within the view.
+        controller->setAuthKeyError(
+            QStringLiteral("Login failed. Check your key or contact your network administrator!"));
+        QQuickItem* error = item("keyError");
+        QTRY_VERIFY(error->property("lineCount").toInt() >= 2);
+        QTRY_VERIFY(error->height() >= error->property("contentHeight").toReal());
+        const QRectF shown = error->mapRectToItem(item("keyLoginView"), error->boundingRect());
+        QVERIFY2(QRectF(0, 0, 420, 300).contains(shown), qPrintable(QDebug::toString(shown)));
     }
 };
 

@@ -100,6 +100,8 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII name") << "北京" << QStringList{"北京-办公室"};
         QTest::newRow("accented, upper case") << "ÉMI" << QStringList{"Émile"};
         QTest::newRow("every word must match") << "web windows" << QStringList{"Web-2"};
+        QTest::newRow("an ideographic space separates words") << QStringLiteral("web　windows") << QStringList{"Web-2"};
+        QTest::newRow("control characters are not typed") << QStringLiteral("d\x7f" "b\b") << QStringList{"db"};
         QTest::newRow("offline ones too") << "db" << QStringList{"db"};
         QTest::newRow("blanks alone") << "   " << QStringList{"Émile", "Web-2", "web-10", "北京-办公室", "db"};
         QTest::newRow("no match") << "zzz" << QStringList{};
@@ -176,7 +178,8 @@ private Q_SLOTS:
         model.open();
         auto at = [&](int row, DeviceListModel::Role role) { return model.data(model.index(row), role); };
         QCOMPARE(at(0, DeviceListModel::SpokenRole).toString(), QStringLiteral("<b>srv</b>, 100.64.0.2, linux, 在线, 直连"));
-        QCOMPARE(at(1, DeviceListModel::SpokenRole).toString(), QStringLiteral("null, 100.64.0.4, null, 在线, 空闲"));
+        // Without a host name: named by its address (a DNS name's first label comes first).
+        QCOMPARE(at(1, DeviceListModel::SpokenRole).toString(), QStringLiteral("100.64.0.4, 100.64.0.4, null, 在线, 空闲"));
         QCOMPARE(at(2, DeviceListModel::SpokenRole).toString(), QStringLiteral("old, 100.64.0.3, linux, 离线"));
         QCOMPARE(at(2, DeviceListModel::KindRole).toString(), QStringLiteral("离线"));
         QCOMPARE(at(2, DeviceListModel::OnlineRole).toBool(), false);

@@ -367,6 +367,118 @@ private Q_SLOTS:
         QVERIFY(!rig->window.visible);
     }
 
+    // Only a preferences document the engine answered with code 0 is edited and sent back; the
+    // switches work on the last such document.
+    void unusablePrefsAreNeverSentBack_data() {
+        QTest::addColumn<bool>("usableFirst");
+        QTest::newRow("usable, then unusable") << true;
+        QTest::newRow("never usable") << false;
+    }
+    void unusablePrefsAreNeverSentBack() {
+        QFETCH(bool, usableFirst);
+        const std::string usable =
+            json{{"ControlURL", "https://c.example"}, {"RouteAll", false}, {"CorpDNS", true}, {"WantRunning", true}}
+                .dump();
+        const std::string unusable = json{{"RouteAll", true}, {"CorpDNS", false}}.dump();
+        rig->core.prefsReply = {usableFirst ? usable : unusable, usableFirst ? 0 : 7};
+        rig->core.statusReply = {running(), 0};
+        start();
+        rig->core.prefsReply = {unusable, 7};
+        controller->refresh();
+        click("dns");
+        click("route");
+        if (!usableFirst) {
+            QVERIFY(rig->core.startPrefsTexts.isEmpty());
+            return;
+        }
+        QCOMPARE(rig->core.startPrefsTexts.size(), 2);
+        const json dns = json::parse(rig->core.startPrefsTexts[0]);
+        QVERIFY(dns["ControlURL"] == json("https://c.example"));
+        QVERIFY(dns["WantRunning"] == json(true));
+        QVERIFY(dns["CorpDNS"] == json(false));
+        const json routes = json::parse(rig->core.startPrefsTexts[1]);
+        QVERIFY(routes["ControlURL"] == json("https://c.example"));
+        QVERIFY(routes["RouteAll"] == json(true));
+    }
+
+    // One key login at a time: a second press while one runs (a screen reader reaches a disabled
+    // button) sends nothing and says nothing.
+    void oneKeyLoginAtATime() {
+        start();
+        rig->window.visible = true;
+        controller->setAuthKey("qrx-auth-12345678");
+        QSignalSpy busy(controller.get(), &TrayController::loggingInChanged);
+        rig->timers.duringSleep = [&](std::chrono::milliseconds) {
+            QVERIFY(controller->loggingIn());
+            QCOMPARE(controller->loginButtonLabel(), QStringLiteral("正在登录..."));
+            controller->startKeyLogin();
+        };
+        controller->startKeyLogin();
+        QCOMPARE(rig->core.keyLogins.size(), 1);
+        QCOMPARE(rig->notifications.titles(), QStringList({"正在连接注册中心,请稍等...", "您已经成功加入新的网络!"}));
+        QVERIFY(!controller->loggingIn());
+        QCOMPARE(busy.count(), 2);
+    }
+
+    // A web-login wait ends when the device joined by another flow or the user left; a wait that
+    // ends never changes the view of a window the user has open.
+    void webLoginWaitEnds_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("polls");
+        QTest::newRow("a key login joined") << "key" << 2;
+        QTest::newRow("the user left") << "leave" << 2;
+        QTest::newRow("nothing: 200 polls") << "" << 200;
+    }
+    void webLoginWaitEnds() {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, polls);
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {"{\"BackendState\": \"NeedsLogin\"}", 0};
+        start();
+        rig->core.webReplies = {{"https://login.example.net/a", 0}};
+        rig->timers.duringSleep = [&](std::chrono::milliseconds) {
+            if (rig->timers.sleeps.count(3000ms) != 2)
+                return;
+            // The user opens the key view and types a key meanwhile.
+            controller->openView("authkey");
+            controller->setAuthKey("qrx-auth-typing");
+            if (meanwhile == "key") {
+                controller->login().keyLogin(QStringLiteral("qrx-auth-12345678"));
+                controller->openView("authkey"); // and opens the view again
+            } else if (meanwhile == "leave") {
+                controller->leaveNetwork();
+                controller->openView("authkey");
+            }
+        };
+        click("login");
+        QCOMPARE(int(rig->timers.sleeps.count(3000ms)), polls);
+        QCOMPARE(controller->viewKey(), QStringLiteral("authkey"));
+        QVERIFY(rig->window.visible);
+        if (meanwhile.isEmpty()) {
+            QCOMPARE(controller->authKey(), QStringLiteral("qrx-auth-typing"));
+            QCOMPARE(rig->tray.toolTip, QStringLiteral("Quorix: 未连接"));
+        }
+        QVERIFY(!rig->notifications.titles().contains("登录成功"));
+    }
+
+    // The devices view stays open when a login flow finds the device running; when the device
+    // no longer runs the view says so instead of listing nobody.
+    void devicesViewAcrossALogin() {
+        const json device{{"HostName", "a"}, {"TailscaleIPs", {"100.64.0.2"}}, {"Online", true}};
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {"{\"BackendState\": \"NeedsLogin\"}", 0};
+        start();
+        controller->openView("devices");
+        QVERIFY(!controller->devices()->connected());
+        rig->core.webReplies = {{"https://login.example.net/a", 0}};
+        rig->core.statusReply = {running(json{{"a", device}}), 0};
+        click("login");
+        QCOMPARE(controller->viewKey(), QStringLiteral("devices"));
+        QVERIFY(controller->devices()->connected());
+        QCOMPARE(controller->devices()->rowCount(), 1);
+        QCOMPARE(rig->notifications.titles().last(), QStringLiteral("登录成功"));
+    }
+
     void webLoginAfterFourFailures() {
         rig->core.prefsReply = {loggedInPrefs(), 0};
         start();
@@ -487,11 +599,20 @@ private Q_SLOTS:
     }
 
     // Failures that are not reported as success.
-    void leaveNetworkThatCannotBeCalled() {
+    void leaveNetworkThatFails_data() {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<int>("code");
+        QTest::newRow("the export is missing") << true << 0;
+        QTest::newRow("the engine refused") << false << 1;
+    }
+    void leaveNetworkThatFails() {
+        QFETCH(bool, missing);
+        QFETCH(int, code);
         rig->core.prefsReply = {loggedInPrefs(), 0};
         rig->core.statusReply = {running(), 0};
         start();
-        rig->core.logoutMissing = true;
+        rig->core.logoutMissing = missing;
+        rig->core.logoutCode = code;
         controller->leaveNetwork();
         QCOMPARE(rig->notifications.titles(), QStringList{"退出网络失败,请重试"});
         QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_white.png"));

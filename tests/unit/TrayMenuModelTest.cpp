@@ -1,5 +1,6 @@
 // The tray menu as documents make it: tables of engine documents in, menus, icon and tooltip out.
 
+#include "tray/DeviceText.h"
 #include "tray/TrayMenuModel.h"
 
 #include <QSet>
@@ -292,7 +293,33 @@ private Q_SLOTS:
         QFETCH(QByteArray, peer);
         QFETCH(QString, kind);
         const std::string doc = "{\"Self\": " + peer.toStdString() + "}";
-        QCOMPARE(TrayMenuModel::connectionKind(*readStatusDocument(doc).self), kind);
+        QCOMPARE(DeviceText::kind(*readStatusDocument(doc).self), kind);
+    }
+
+    // A device without a host name is named by its DNS name's first label, else its address,
+    // in its entry and in the devices view alike (never "null").
+    void deviceName_data() {
+        QTest::addColumn<QByteArray>("peer");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("host name") << QByteArray(R"({"HostName": "web 1", "DNSName": "w.example.ts.net."})")
+                                   << "web 1 [100.64.0.9] (linux) [离线]";
+        QTest::newRow("no host name") << QByteArray(R"({"DNSName": "web-3.example.ts.net."})")
+                                      << "web-3 [100.64.0.9] (linux) [离线]";
+        QTest::newRow("empty host name") << QByteArray(R"({"HostName": "", "DNSName": "db.example.ts.net."})")
+                                         << "db [100.64.0.9] (linux) [离线]";
+        QTest::newRow("neither") << QByteArray(R"({"HostName": ""})") << "100.64.0.9 [100.64.0.9] (linux) [离线]";
+        QTest::newRow("empty DNS name") << QByteArray(R"({"DNSName": ".example."})")
+                                        << "100.64.0.9 [100.64.0.9] (linux) [离线]";
+    }
+    void deviceName() {
+        QFETCH(QByteArray, peer);
+        QFETCH(QString, label);
+        json p = json::parse(peer.toStdString());
+        p["TailscaleIPs"] = {"100.64.0.9"};
+        p["OS"] = "linux";
+        const std::string doc = json{{"Self", p}}.dump();
+        const PeerStatus device = *readStatusDocument(doc).self;
+        QCOMPARE(DeviceText::label(device, DeviceText::address(device)), label);
     }
 
     // The address entry copies the address it shows, and nothing while it shows a hint.

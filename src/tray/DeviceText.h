@@ -1,0 +1,27 @@
+#pragma once
+// How another device of the network reads, the same in the menu and in the devices view: its
+// name, address, connection kind and the menu entry's label.
+
+#include "core/PeerStatus.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace DeviceText {
+
+bool isOnline(const PeerStatus& peer);
+// The address an entry shows and copies: the device's first address, else the host of its first
+// peer API URL; empty when it has neither.
+QString address(const PeerStatus& peer);
+// Its host name; without one (absent or empty), the first label of its DNS name, else its
+// address. Other members of the network choose these names: shown as plain text.
+QString name(const PeerStatus& peer);
+// 离线, 直连, 空闲 or 中继.
+QString kind(const PeerStatus& peer);
+// The engine's text as an entry shows it, or null when absent (a device's OS).
+QString engineText(const std::optional<std::string>& text);
+// "name [address] (OS) [kind]".
+QString label(const PeerStatus& peer, const QString& address);
+
+} // namespace DeviceText
