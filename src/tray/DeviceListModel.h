@@ -33,8 +33,9 @@ public:
     explicit DeviceListModel(std::function<void(const QString& address)> copyAddress = {},
                              QObject* parent = nullptr);
 
-    // The devices of the held document, or null when there are none to show. Called whenever the
-    // document was replaced; only an open list reads it at once.
+    // The devices of the held document while the device runs (an empty map when it has no
+    // others), or null while it does not. Called whenever the document was replaced; only an open
+    // list reads it at once.
     void setPeers(const PeerMap* peers);
     const PeerMap* peers() const { return m_peers; }
     bool connected() const { return m_peers != nullptr; }
@@ -76,7 +77,9 @@ private:
     std::vector<int> m_order; // positions in the document of the devices with an address, in order
     std::vector<int> m_rows;  // the part of m_order the search lets through
     QString m_searchText;
-    QStringList m_terms; // split at any space (U+3000 of Chinese input methods too) // the search's words: a row matches when every one does
+    // The search's words, split at any space (U+3000 of Chinese input methods too): a row matches
+    // when every one does.
+    QStringList m_terms;
     int m_currentRow = -1;
     QString m_currentKey;
 };

@@ -164,8 +164,9 @@ bool TrayController::storeStatus(const CoreReply& reply) {
 }
 
 void TrayController::showDevices(bool answered) {
+    static const PeerMap noOthers;
     const bool running = answered && m_status && m_status->running();
-    m_devices.setPeers(running && m_status->peer ? &*m_status->peer : nullptr);
+    m_devices.setPeers(!running ? nullptr : m_status->peer ? &*m_status->peer : &noOthers);
 }
 
 QString TrayController::readCoreVersion() {

@@ -477,6 +477,11 @@ private Q_SLOTS:
         QVERIFY(controller->devices()->connected());
         QCOMPARE(controller->devices()->rowCount(), 1);
         QCOMPARE(rig->notifications.titles().last(), QStringLiteral("登录成功"));
+        // Running with no other device: connected, and nobody to list.
+        rig->core.statusReply = {R"({"BackendState": "Running", "TailscaleIPs": ["100.64.0.1"]})", 0};
+        controller->refresh();
+        QVERIFY(controller->devices()->connected());
+        QCOMPARE(controller->devices()->rowCount(), 0);
     }
 
     void webLoginAfterFourFailures() {
