@@ -9,7 +9,9 @@ deb=$(ls "$TMP"/pkg/quorix_*.deb)
 sim_deb=$(ls "$TMP"/pkg/quorix-engine-sim_*.deb)
 R="$TMP/root"
 for d in "$deb" "$sim_deb"; do dpkg-deb -x "$d" "$R"; done
-in_package() { dpkg-deb -c "$1" | awk '{print $6}' | grep -qx "./$2"; }
+# (grep reads a whole text, not a pipe: an early match would end the writer with SIGPIPE, which
+# pipefail counts as a failure.)
+in_package() { grep -qx "./$2" <<<"$(dpkg-deb -c "$1" | awk '{print $6}')"; }
 for f in opt/quorix/bin/quorix opt/quorix/bin/quorix-feed opt/quorix/lib/libquorix_views.so \
     opt/quorix/libexec/quorix-service usr/share/polkit-1/actions/net.quorix.Quorix.policy \
     usr/share/applications/net.quorix.Quorix.desktop usr/share/metainfo/net.quorix.Quorix.metainfo.xml \
@@ -23,10 +25,10 @@ for f in opt/quorix/lib/lib_quorix.so opt/quorix/share/quorix/qrx opt/quorix/sha
 done
 [ "$(readlink "$R/usr/bin/quorix")" = /opt/quorix/bin/quorix ] || fail "no quorix command on PATH"
 for dep in libqt6widgets6 libqt6quick6 libqt6network6 quorix-engine; do
-    dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "the client does not depend on $dep"
+    grep -q "$dep" <<<"$(dpkg-deb -f "$deb" Depends)" || fail "the client does not depend on $dep"
 done
 [ "$(dpkg-deb -f "$sim_deb" Provides)" = quorix-engine ] || fail "the simulated engine does not provide quorix-engine"
-dpkg-deb -f "$sim_deb" Description | grep -q 'simulated' || fail "the simulated engine does not say what it is"
+grep -q 'simulated' <<<"$(dpkg-deb -f "$sim_deb" Description)" || fail "the simulated engine does not say what it is"
 # dpkg takes the two together: the client's engine is the simulated one.
 dpkg --dry-run -i "$deb" "$sim_deb" >"$OUT/dpkg.log" 2>&1 || fail "dpkg: $(tail -n2 "$OUT/dpkg.log")"
 # The polkit action (and the macOS bundle's Info.plist, which no build here makes) are well-formed;

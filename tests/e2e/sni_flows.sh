@@ -57,7 +57,7 @@ devices=$(grep -c ' 2 .*\] (.*) \[' "$OUT/layout.txt")
 "$HOST" click "$ITEM" 设置 '高级DNS(已启用)' || fail "the DNS entry could not be clicked"
 wait_for 10 grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" || fail "the engine did not receive CorpDNS false"
 wait_for 10 grep -q '已禁用DNS' "$OUT/notifications.jsonl" || fail "no notification 已禁用DNS"
-"$HOST" layout "$ITEM" 2>/dev/null | grep -q '\[off\] 高级DNS(已禁用)$' || fail "the menu does not show DNS off"
+grep -q '\[off\] 高级DNS(已禁用)$' <<<"$("$HOST" layout "$ITEM" 2>/dev/null)" || fail "the menu does not show DNS off"
 
 # Twenty refreshes of 5,000 devices: no new menu items, and a click still reaches its entry.
 max_id() { "$HOST" layout "$ITEM" 2>/dev/null | awk '$1 > m {m = $1} END {print m}'; }
