@@ -45,9 +45,9 @@ for i in $(seq "$runs"); do
     fi
     echo "$client $minimal" >>"$OUT/pairs.txt" # client ms, client kB, minimal ms, minimal kB
 done
-column() { awk -v f="$1" '{print $f}' "$OUT/pairs.txt" | median; }
+field_median() { awk -v f="$1" '{print $f}' "$OUT/pairs.txt" | median; }
 ratio() { awk -v a="$1" -v b="$2" '{printf "%.4f\n", $a / $b}' "$OUT/pairs.txt" | median; }
-echo "start to icon: client $(column 1) ms, minimal $(column 3) ms; peak RSS: client $(column 2) kB, minimal $(column 4) kB (medians of $runs pairs)"
+echo "start to icon: client $(field_median 1) ms, minimal $(field_median 3) ms; peak RSS: client $(field_median 2) kB, minimal $(field_median 4) kB (medians of $runs pairs)"
 echo "start ratio of each pair: $(awk '{printf "%.2f ", $1 / $3}' "$OUT/pairs.txt")"
 awk -v s="$(ratio 1 3)" -v r="$(ratio 2 4)" 'BEGIN {printf "RESULT start_ratio=%.2f rss_ratio=%.2f\n", s, r}'
 "$BUILD/bench/first_view_bench" | tail -1

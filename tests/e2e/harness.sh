@@ -44,7 +44,7 @@ start_accessibility() {
     wait_for 10 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress ||
         fail "the accessibility bus did not start"
 }
-ATSPI="/usr/bin/python3 $(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/atspi.py"
+ATSPI="/usr/bin/python3 $E2E_DIR/atspi.py"
 press() { # name
     $ATSPI press Quorix "$1" || fail "no '$1' to press in the window"
 }
