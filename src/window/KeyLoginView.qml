@@ -87,7 +87,8 @@ Rectangle {
             activeFocusOnTab: true
             text: Controller.loginButtonLabel
             Accessible.name: Controller.loginButtonLabel
-            Accessible.onPressAction: view.login()
+            // A screen reader hears it disabled while a login runs (ButtonAccessible).
+            readonly property bool accessibleButton: true
             onClicked: view.login()
             contentItem: Item {
                 implicitHeight: 24

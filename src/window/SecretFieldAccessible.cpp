@@ -1,5 +1,7 @@
 #include "SecretFieldAccessible.h"
 
+#include "QuickAccessible.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -10,15 +12,6 @@ QAccessibleInterface* secretFieldFactory(const QString&, QObject* object) {
     if (item && item->property("secret").toBool())
         return new SecretFieldAccessible(item);
     return nullptr;
-}
-
-// An item that shows itself to accessibility carries the Accessible attached object (a child
-// QObject); the others are skipped in the accessible tree.
-bool isAccessible(const QQuickItem* item) {
-    for (const QObject* child : item->children())
-        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -46,17 +39,7 @@ QWindow* SecretFieldAccessible::window() const {
 }
 
 QAccessibleInterface* SecretFieldAccessible::parent() const {
-    if (!item())
-        return nullptr;
-    QQuickWindow* window = item()->window();
-    QQuickItem* content = window ? window->contentItem() : nullptr;
-    for (QQuickItem* up = item()->parentItem(); up; up = up->parentItem()) {
-        if (up == content)
-            return QAccessible::queryAccessibleInterface(window);
-        if (isAccessible(up))
-            return QAccessible::queryAccessibleInterface(up);
-    }
-    return nullptr;
+    return item() ? QuickAccessible::parentOf(item()) : nullptr;
 }
 
 QString SecretFieldAccessible::text(QAccessible::Text type) const {
@@ -75,9 +58,7 @@ QString SecretFieldAccessible::text(QAccessible::Text type) const {
 }
 
 QRect SecretFieldAccessible::rect() const {
-    if (!item() || !item()->window() || !item()->isVisible())
-        return QRect();
-    return QRect(item()->mapToGlobal(QPointF(0, 0)).toPoint(), item()->size().toSize());
+    return item() ? QuickAccessible::screenRect(item()) : QRect();
 }
 
 QAccessible::State SecretFieldAccessible::state() const {

@@ -1,5 +1,6 @@
 #include "TrayViews.h"
 
+#include "ButtonAccessible.h"
 #include "ControllerForeign.h"
 #include "SecretFieldAccessible.h"
 
@@ -14,6 +15,7 @@ extern "C" Q_DECL_EXPORT QWindow* quorix_make_tray_window(TrayController* contro
                                                           unsigned long errorSize) {
     ControllerForeign::instance = controller;
     SecretFieldAccessible::install();
+    ButtonAccessible::install();
     auto view = std::make_unique<QQuickView>();
     QSurfaceFormat format = view->format();
     format.setAlphaBufferSize(8);

@@ -20,7 +20,7 @@ heard_once() { # file role name
 named_anywhere() { cut -d'|' -f3 "$OUT/$1.txt" | grep -cFx -- "$2" || true; }
 window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
 
-# 登录网络 → 密钥登录: the key typed, the field read over AT-SPI, 登录 pressed by name.
+# 登录网络 → 密钥登录: the key typed, the field read over AT-SPI.
 menu_pick 登录网络 密钥登录
 wait_for 15 window_shown || fail "密钥登录 showed no window"
 sleep 1
@@ -43,9 +43,37 @@ for app in pyatspi.Registry.getDesktop(0):
 sys.exit(1)
 PY
 [ "$(cat "$OUT/key_text.txt")" = "$(printf '•%.0s' $(seq 18))" ] || fail "the key field hands out '$(cat "$OUT/key_text.txt")'"
-$ATSPI press Quorix 登录 || fail "登录 cannot be pressed over AT-SPI"
+# 登录 pressed by name; during the login's pause the button is heard disabled, and a second press
+# starts nothing.
+/usr/bin/python3 - >"$OUT/login_states.txt" <<'PY' || fail "登录 cannot be pressed over AT-SPI: $(cat "$OUT/login_states.txt")"
+import sys, time, pyatspi
+button = None
+for app in pyatspi.Registry.getDesktop(0):
+    if app and app.name == "Quorix":
+        stack = [app]
+        while stack and button is None:
+            a = stack.pop()
+            if a.getRoleName() == "push button" and a.name == "登录":
+                button = a
+            stack.extend(c for c in (a.getChildAtIndex(i) for i in range(a.childCount)) if c)
+if button is None:
+    sys.exit("no 登录 button")
+def sensitive():
+    return button.getState().contains(pyatspi.STATE_SENSITIVE)
+print("before", sensitive())
+button.queryAction().doAction(0)
+deadline = time.monotonic() + 0.8
+while sensitive() and time.monotonic() < deadline:
+    time.sleep(0.02)
+print("busy", sensitive(), button.name)
+button.queryAction().doAction(0)
+PY
+grep -qx "before True" "$OUT/login_states.txt" && grep -qx "busy False 正在登录..." "$OUT/login_states.txt" \
+    || fail "登录 is not heard as it is: $(cat "$OUT/login_states.txt")"
 wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "the key login did not close the window"
 wait_for 10 grep -q '您已经成功加入新的网络!' "$OUT/notifications.jsonl" || fail "no notification of the joined network"
+sleep 2
+[ "$(grep -c '正在连接注册中心' "$OUT/notifications.jsonl")" = 1 ] || fail "a press while busy started a second login: $(cat "$OUT/notifications.jsonl")"
 ! grep -rqI 'qrx-auth-a11y12345' "$OUT" || fail "the key appears in the output"
 # Joined: the next press shows the device connected.
 open_menu

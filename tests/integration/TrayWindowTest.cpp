@@ -3,6 +3,7 @@
 
 #include "../fakes/ControllerRig.h"
 #include "window/ControllerForeign.h"
+#include "window/ButtonAccessible.h"
 #include "window/SecretFieldAccessible.h"
 
 #include <QAccessible>
@@ -31,6 +32,7 @@ class TrayWindowTest : public QObject {
 private Q_SLOTS:
     void init() {
         SecretFieldAccessible::install();
+        ButtonAccessible::install();
         rig = std::make_unique<ControllerRig>();
         controller = std::make_unique<TrayController>(rig->deps());
         controller->onInit();
@@ -305,19 +307,32 @@ private Q_SLOTS:
         QVERIFY(rig->core.keyLogins.isEmpty());
         // The running state disables both and shows the indicator; the wait is virtual, so the
         // login has run by now and the label is back.
+        // A screen reader hears the state the button has, and its press does nothing while the
+        // button is disabled.
         QVERIFY(field->isEnabled() && button->isEnabled());
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(spoken && spoken->actionInterface());
+        QCOMPARE(spoken->role(), QAccessible::Button);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("登录"));
+        QVERIFY(!spoken->state().disabled);
         int checkedWhileRunning = 0;
         QObject::connect(controller.get(), &TrayController::loggingInChanged, this, [&] {
             if (controller->loginButtonLabel() == QStringLiteral("正在登录...")) {
                 QVERIFY(!field->isEnabled() && !button->isEnabled());
                 ++checkedWhileRunning;
                 QVERIFY(item("loginProgress")->isVisible());
+                QVERIFY(spoken->state().disabled);
+                QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("正在登录..."));
+                QCOMPARE(spoken->childCount(), 1); // the progress indicator
+                QCOMPARE(spoken->child(0)->role(), QAccessible::ProgressBar);
+                QCOMPARE(spoken->child(0)->parent(), spoken);
+                spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             }
         });
-        QMetaObject::invokeMethod(button, "clicked");
+        spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(checkedWhileRunning, 1);
         QCOMPARE(rig->core.keyLogins.size(), 1);
-        QVERIFY(field->isEnabled() && button->isEnabled());
+        QVERIFY(field->isEnabled() && button->isEnabled() && !spoken->state().disabled);
         // The field has the focus again, the key in it ready to be corrected.
         QTRY_VERIFY(field->hasActiveFocus());
         // The longest error line (the English one) wraps inside its own area, within the view.
