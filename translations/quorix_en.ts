@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>查找设备</source>
-        <translation>Find device</translation>
+        <translation>Find a device</translation>
     </message>
     <message>
         <source>设备列表</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>没有匹配的设备</source>
-        <translation>No matching device</translation>
+        <translation>No matching devices</translation>
     </message>
     <message>
         <source>没有其他设备</source>
@@ -83,26 +83,40 @@
 <context>
     <name>ExitView</name>
     <message>
-        <source>您确定要退出?</source>
-        <translation>Are you sure you want to leave?</translation>
-    </message>
-    <message>
-        <source>退出后将会断开 Quorix 网络!
-如需加入需要重新授权!</source>
-        <translation>This disconnects you from the Quorix network!
-Joining again needs a new authorization!</translation>
-    </message>
-    <message>
-        <source>退出后将会断开 Quorix 网络!</source>
-        <translation>This disconnects you from the Quorix network!</translation>
-    </message>
-    <message>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>您确定要退出?</source>
+        <comment>leaving the network</comment>
+        <translation>Leave the network?</translation>
+    </message>
+    <message>
+        <source>您确定要退出?</source>
+        <comment>quitting the client</comment>
+        <translation>Quit Quorix?</translation>
+    </message>
+    <message>
+        <source>退出后将会断开 Quorix 网络!
+如需加入需要重新授权!</source>
+        <comment>leaving the network</comment>
+        <translation>Leaving disconnects this device from the Quorix network.
+To join again, you need a new authorization.</translation>
+    </message>
+    <message>
+        <source>退出后将会断开 Quorix 网络!</source>
+        <comment>quitting the client</comment>
+        <translation>Quitting disconnects this device from the Quorix network.</translation>
+    </message>
+    <message>
         <source>确认退出</source>
-        <translation>Confirm</translation>
+        <comment>leaving the network</comment>
+        <translation>Leave</translation>
+    </message>
+    <message>
+        <source>确认退出</source>
+        <comment>quitting the client</comment>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>
@@ -136,7 +150,7 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>设备离线(需要登录)</source>
-        <translation>Device offline (log in needed)</translation>
+        <translation>Device offline (login required)</translation>
     </message>
     <message>
         <source>设备在线</source>
@@ -148,7 +162,7 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>IP 地址(需要登录)</source>
-        <translation>IP address (log in needed)</translation>
+        <translation>IP address (login required)</translation>
     </message>
     <message>
         <source>登录网络</source>
@@ -156,11 +170,11 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>网页登录</source>
-        <translation>Log in with browser</translation>
+        <translation>Log in with a browser</translation>
     </message>
     <message>
         <source>密钥登录</source>
-        <translation>Log in with key</translation>
+        <translation>Log in with a key</translation>
     </message>
     <message>
         <source>退出网络</source>
@@ -176,7 +190,7 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>查找设备...</source>
-        <translation>Find device...</translation>
+        <translation>Find a device...</translation>
     </message>
     <message>
         <source>设置</source>
@@ -184,7 +198,7 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>用户中心</source>
-        <translation>User Center</translation>
+        <translation>User center</translation>
     </message>
     <message>
         <source>关于</source>
@@ -212,7 +226,7 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>启用路由</source>
-        <translation>Use subnet routes</translation>
+        <translation>Subnet routes</translation>
     </message>
     <message>
         <source>子网路由(已启用)</source>
@@ -298,11 +312,11 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>已启用DNS</source>
-        <translation>DNS enabled</translation>
+        <translation>Advanced DNS enabled</translation>
     </message>
     <message>
         <source>已禁用DNS</source>
-        <translation>DNS disabled</translation>
+        <translation>Advanced DNS disabled</translation>
     </message>
     <message>
         <source>已启用路由成功</source>
@@ -362,7 +376,7 @@ Joining again needs a new authorization!</translation>
     </message>
     <message>
         <source>您已经成功加入新的网络!</source>
-        <translation>You have joined the new network!</translation>
+        <translation>You have joined the network!</translation>
     </message>
     <message>
         <source>登录成功</source>

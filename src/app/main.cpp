@@ -158,8 +158,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     // The texts in the system's language, before anything makes one.
     const TextLanguage language = systemTextLanguage();
-    if (language == TextLanguage::English && !installTranslations(language))
-        std::fprintf(stderr, "quorix: the English texts cannot be loaded; showing the Chinese ones\n");
+    if (language != TextLanguage::Chinese && !installTranslations(language))
+        std::fprintf(stderr, "quorix: the catalogue %s cannot be loaded; showing the source texts\n",
+                     qPrintable(catalogueName(language)));
 
     // One client per session: a second start shows the first one's menu and ends here, before
     // any tray icon, window or core library exists.

@@ -6,12 +6,21 @@
 
 namespace {
 
-// "zh" of "zh-Hant-TW", "cmn" of "cmn_TW.UTF-8".
-QStringView languageCode(QStringView name) {
-    qsizetype end = 0;
-    while (end < name.size() && name[end].isLetter())
-        ++end;
-    return name.first(end);
+// "zh-Hant-TW" → {"zh", "Hant", "TW"}; "cmn_TW.UTF-8" → {"cmn", "TW"}: the letters and digits
+// between separators, up to the codeset or modifier.
+QList<QStringView> subtags(QStringView name) {
+    QList<QStringView> parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        const bool end = i == name.size() || name[i] == u'.' || name[i] == u'@';
+        if (end || name[i] == u'-' || name[i] == u'_') {
+            parts << name.sliced(start, i - start);
+            start = i + 1;
+        }
+        if (end)
+            break;
+    }
+    return parts;
 }
 
 bool isChinese(QStringView code) {
@@ -21,16 +30,35 @@ bool isChinese(QStringView code) {
     return false;
 }
 
+TextLanguage chineseScript(const QList<QStringView>& parts) {
+    for (QStringView part : parts.sliced(1)) {
+        if (part == QLatin1String("Hant"))
+            return TextLanguage::TraditionalChinese;
+        if (part == QLatin1String("Hans"))
+            return TextLanguage::Chinese;
+    }
+    for (QStringView part : parts.sliced(1))
+        if (part == QLatin1String("TW") || part == QLatin1String("HK") || part == QLatin1String("MO"))
+            return TextLanguage::TraditionalChinese;
+    return TextLanguage::Chinese;
+}
+
+bool isCLocale(QStringView code) {
+    return code.isEmpty() || code == QLatin1String("C") || code == QLatin1String("POSIX");
+}
+
 } // namespace
 
 TextLanguage textLanguageFor(const QString& messagesLocale, const QStringList& uiLanguages) {
-    const QStringView locale = languageCode(messagesLocale);
-    if (locale.isEmpty() || locale == QLatin1String("C") || locale == QLatin1String("POSIX"))
+    if (isCLocale(subtags(messagesLocale).constFirst()))
         return TextLanguage::Chinese;
     for (const QString& language : uiLanguages) {
-        const QStringView code = languageCode(language);
-        if (code == QLatin1String("C") || code == QLatin1String("POSIX") || isChinese(code))
+        const QList<QStringView> parts = subtags(language);
+        const QStringView code = parts.constFirst();
+        if (isCLocale(code))
             return TextLanguage::Chinese;
+        if (isChinese(code))
+            return chineseScript(parts);
         if (code == QLatin1String("en"))
             return TextLanguage::English;
     }
@@ -47,11 +75,24 @@ TextLanguage systemTextLanguage() {
     return textLanguageFor(messages, QLocale::system().uiLanguages());
 }
 
-QTranslator* installTranslations(TextLanguage language, const QString& catalogue) {
-    if (language != TextLanguage::English)
+QString catalogueName(TextLanguage language) {
+    switch (language) {
+    case TextLanguage::TraditionalChinese:
+        return QStringLiteral("quorix_zh_TW");
+    case TextLanguage::English:
+        return QStringLiteral("quorix_en");
+    case TextLanguage::Chinese:
+        break;
+    }
+    return QString();
+}
+
+QTranslator* installTranslations(TextLanguage language, const QString& directory) {
+    const QString name = catalogueName(language);
+    if (name.isEmpty())
         return nullptr;
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(catalogue) || !QCoreApplication::installTranslator(translator)) {
+    if (!translator->load(name, directory) || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return nullptr;
     }

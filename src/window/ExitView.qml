@@ -5,13 +5,17 @@ import QtQuick.Layouts
 
 // Confirms quitting the client ("exit") or leaving the network ("quit").
 ColumnLayout {
+    id: view
     objectName: "exitView"
     spacing: 20
     width: 420
 
+    // The same Chinese texts ask both; other languages word each on its own.
+    readonly property bool leaving: Controller.viewKey === "quit"
+
     Label {
         Layout.alignment: Qt.AlignHCenter
-        text: qsTr("您确定要退出?")
+        text: view.leaving ? qsTr("您确定要退出?", "leaving the network") : qsTr("您确定要退出?", "quitting the client")
         color: Theme.text
         font.family: Theme.fontFamily
         font.pixelSize: 22
@@ -21,8 +25,8 @@ ColumnLayout {
         objectName: "exitText"
         Layout.alignment: Qt.AlignHCenter
         horizontalAlignment: Text.AlignHCenter
-        text: Controller.viewKey === "quit" ? qsTr("退出后将会断开 Quorix 网络!\n如需加入需要重新授权!")
-                                            : qsTr("退出后将会断开 Quorix 网络!")
+        text: view.leaving ? qsTr("退出后将会断开 Quorix 网络!\n如需加入需要重新授权!", "leaving the network")
+                           : qsTr("退出后将会断开 Quorix 网络!", "quitting the client")
         color: Theme.text
         opacity: 0.75
         font.family: Theme.fontFamily
@@ -43,7 +47,7 @@ ColumnLayout {
         IconButton {
             objectName: "confirmButton"
             Layout.fillWidth: true
-            label: qsTr("确认退出")
+            label: view.leaving ? qsTr("确认退出", "leaving the network") : qsTr("确认退出", "quitting the client")
             iconSource: "icons/sign-out.svg"
             fill: Theme.red
             onActivated: {

@@ -1,8 +1,9 @@
 # The client in the user's language. Under LANG=en_US.UTF-8: the key view and its error line, a
-# notification, the menu (over DBusMenu), the about view, the confirmation and the devices view
-# are English, with the engine's texts (device names, OS) as they are; a screenshot of each view
-# shows that the English texts fit. Under zh_CN.UTF-8 the menu is the Chinese one (every other
-# flow runs under C.UTF-8, with the Chinese texts).
+# notification, the menu (over DBusMenu), the about view, the two confirmations and the devices
+# view are English, with the engine's texts (device names, OS) as they are; a screenshot of each
+# view shows that the English texts fit. Under zh_CN.UTF-8 the menu is the Simplified Chinese one
+# (every other flow runs under C.UTF-8, with those texts); under zh_TW.UTF-8 the menu and a view
+# are Traditional Chinese.
 source "$(dirname "$0")/harness.sh"
 
 "$SIM" peers 5 >/dev/null
@@ -25,8 +26,8 @@ menu() { "$BUILD/tests/sni_host" read "$("$BUILD/tests/sni_host" owner "$CLIENT_
 top_labels() { awk '$2 == 1' "$OUT/$1.txt" | sed -E 's/^[0-9]+ 1 (\(disabled\) )?(\[(on|off)\] )?//'; }
 
 # The key view: Log in with an empty key gives the error line; then a key joins the network.
-menu_pick "Join network" "Log in with key"
-wait_for 15 window_shown || fail "Log in with key showed no window"
+menu_pick "Join network" "Log in with a key"
+wait_for 15 window_shown || fail "Log in with a key showed no window"
 WIN=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
 xdotool windowfocus --sync "$WIN"
 sleep 1
@@ -40,26 +41,26 @@ screenshot key_view_en
 xdotool type --delay 40 "qrx-auth-english1"
 $ATSPI press Quorix "Log in"
 wait_for 20 window_gone || fail "the key login did not close the window"
-wait_for 10 grep -q '"summary":"You have joined the new network!"' "$OUT/notifications.jsonl" ||
+wait_for 10 grep -q '"summary":"You have joined the network!"' "$OUT/notifications.jsonl" ||
     fail "the notification is not English: $(notification_titles)"
 
 open_menu
 xdotool key Escape
 wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
 menu menu_en
-for label in "Device online" "Leave network" "Restart service (admin)" "My devices" "Settings" "User Center" \
+for label in "Device online" "Leave network" "Restart service (admin)" "My devices" "Settings" "User center" \
     "About" "Quit"; do
     top_labels menu_en | grep -qxF -- "$label" || fail "no menu entry '$label' in: $(top_labels menu_en | tr '\n' ';')"
 done
 if top_labels menu_en | grep -P '[\x{4e00}-\x{9fff}]'; then fail "Chinese in the English menu"; fi
 grep -qE '^[0-9]+ 2 .*\] \(.*\) \[(direct|idle|relayed|offline)\]$' "$OUT/menu_en.txt" ||
     fail "no device entry with an English connection kind"
-PICK_SCREENSHOT=menu_en menu_pick "My devices" "Find device..."
-wait_for 15 window_shown || fail "Find device... showed no window"
+PICK_SCREENSHOT=menu_en menu_pick "My devices" "Find a device..."
+wait_for 15 window_shown || fail "Find a device... showed no window"
 sleep 1
 tree devices
 has devices list Devices
-has devices text "Find device"
+has devices text "Find a device"
 awk -F'|' '$2 == "list item"' "$OUT/devices.txt" | grep -qE ', (online, (direct|idle|relayed)|offline)\|' ||
     fail "the rows are not heard in English: $(awk -F'|' '$2 == "list item"' "$OUT/devices.txt")"
 screenshot devices_view_en
@@ -82,12 +83,22 @@ menu_pick "Leave network"
 wait_for 15 window_shown || fail "Leave network showed no window"
 sleep 1
 tree confirm
-has confirm label "Are you sure you want to leave?"
+has confirm label "Leave the network?"
 has confirm "push button" Cancel
-has confirm "push button" Confirm
+has confirm "push button" Leave
 screenshot confirm_view_en
 $ATSPI press Quorix Cancel
 wait_for 10 window_gone || fail "Cancel did not close the confirmation"
+# Quitting asks in words of its own.
+menu_pick Quit
+wait_for 15 window_shown || fail "Quit showed no window"
+sleep 1
+tree confirm_quit
+has confirm_quit label "Quit Quorix?"
+has confirm_quit "push button" Quit
+screenshot confirm_quit_view_en
+$ATSPI press Quorix Cancel
+wait_for 10 window_gone || fail "Cancel did not close the quit confirmation"
 
 # The same client under a Chinese locale: the Chinese menu.
 stop_client
@@ -99,4 +110,28 @@ menu menu_zh
 for label in 设备在线 退出网络 我的设备 设置 关于 退出; do
     top_labels menu_zh | grep -qxF -- "$label" || fail "no menu entry '$label' under zh_CN: $(top_labels menu_zh | tr '\n' ';')"
 done
-echo "PASS: English under en_US (key view, notification, menu, devices, about, confirmation); Chinese under zh_CN"
+
+# Traditional Chinese under zh_TW: the menu, and the leave confirmation over AT-SPI.
+stop_client
+mv "$OUT/client.log" "$OUT/client-zh_CN.log"
+start_client LANG=zh_TW.UTF-8
+await_icon "no tray icon under zh_TW"
+wait_for 20 icon_is white || fail "not white under zh_TW"
+menu menu_zh_TW
+for label in 裝置在線上 離開網路 我的裝置 設定 使用者中心 關於 結束; do
+    top_labels menu_zh_TW | grep -qxF -- "$label" ||
+        fail "no menu entry '$label' under zh_TW: $(top_labels menu_zh_TW | tr '\n' ';')"
+done
+grep -qE '^[0-9]+ 2 .*\] \(.*\) \[(直連|閒置|中繼|離線)\]$' "$OUT/menu_zh_TW.txt" ||
+    fail "no device entry with a Traditional connection kind"
+menu_pick 離開網路
+wait_for 15 window_shown || fail "離開網路 showed no window"
+sleep 1
+tree confirm_zh_TW
+has confirm_zh_TW label "確定要離開網路嗎？"
+has confirm_zh_TW "push button" 確認離開
+has confirm_zh_TW "push button" 取消
+screenshot confirm_view_zh_TW
+$ATSPI press Quorix 取消
+wait_for 10 window_gone || fail "取消 did not close the confirmation under zh_TW"
+echo "PASS: English under en_US (key view, notification, menu, devices, about, both confirmations); Simplified Chinese under zh_CN; Traditional Chinese under zh_TW (menu, confirmation)"

@@ -45,6 +45,25 @@ grep -qE '^-rwxr-xr-x root/root .* \./opt/quorix/libexec/quorix-service$' <<<"$c
 desktop-file-validate "$R/usr/share/applications/net.quorix.Quorix.desktop" || fail "desktop file"
 appstreamcli validate --no-net "$R/usr/share/metainfo/net.quorix.Quorix.metainfo.xml" >"$OUT/appstream.log" 2>&1 ||
     fail "metainfo: $(cat "$OUT/appstream.log")"
+# Each carries Simplified (zh_CN), Traditional (zh_TW) and plain Chinese (zh) texts.
+python3 - "$R/usr/share/applications/net.quorix.Quorix.desktop" "$R/usr/share/polkit-1/actions/net.quorix.Quorix.policy" \
+    "$R/usr/share/metainfo/net.quorix.Quorix.metainfo.xml" >"$OUT/languages.log" <<'PY' || fail "$(cat "$OUT/languages.log")"
+import sys, xml.etree.ElementTree as ET
+desktop, policy, metainfo = sys.argv[1:]
+lang = "{http://www.w3.org/XML/1998/namespace}lang"
+keys = {line.split("=", 1)[0] for line in open(desktop, encoding="utf-8") if "=" in line}
+missing = []
+for code in ("zh_CN", "zh_TW", "zh"):
+    missing += [f"desktop {k}[{code}]" for k in ("Name", "GenericName", "Comment", "Keywords") if f"{k}[{code}]" not in keys]
+    action = ET.parse(policy).find("action")
+    missing += [f"policy {t} {code}" for t in ("description", "message")
+                if not any(e.get(lang) == code for e in action.iter(t))]
+    meta = code.replace("_", "-")
+    missing += [f"metainfo {t} {meta}" for t in ("name", "summary", "p")
+                if not any(e.get(lang) == meta for e in ET.parse(metainfo).iter(t))]
+print("no " + ", ".join(missing) if missing else "every language")
+sys.exit(1 if missing else 0)
+PY
 
 # Debian's checks: no errors in either (the bundle under /opt is overridden, and says why).
 if command -v lintian >/dev/null; then

@@ -5,6 +5,7 @@
 #include "window/ControllerForeign.h"
 #include "window/ButtonAccessible.h"
 #include "window/SecretFieldAccessible.h"
+#include "window/ThemeFonts.h"
 
 #include <QAccessible>
 
@@ -154,6 +155,22 @@ private Q_SLOTS:
                                 .arg(centre.y())
                                 .arg(b->width())
                                 .arg(b->height())));
+    }
+
+    // The window's fonts: ours that the system has, the Traditional ones first for Traditional
+    // texts; the views use the first.
+    void fontsForTheLanguage() {
+        const QStringList installed{"Noto Sans CJK SC", "Noto Sans CJK TC", "WenQuanYi Micro Hei", "DejaVu Sans"};
+        const auto has = [&](const QString& family) { return installed.contains(family); };
+        const QStringList simplifiedFirst{"Noto Sans CJK SC", "Noto Sans CJK TC", "WenQuanYi Micro Hei"};
+        QCOMPARE(ThemeFonts::familiesFor(TextLanguage::Chinese, has), simplifiedFirst);
+        QCOMPARE(ThemeFonts::familiesFor(TextLanguage::English, has), simplifiedFirst);
+        QCOMPARE(ThemeFonts::familiesFor(TextLanguage::TraditionalChinese, has),
+                 (QStringList{"Noto Sans CJK TC", "Noto Sans CJK SC", "WenQuanYi Micro Hei"}));
+        QCOMPARE(ThemeFonts::familiesFor(TextLanguage::Chinese, [](const QString&) { return false; }), QStringList());
+        show("about");
+        const QString shown = item("rightsHolder")->property("font").value<QFont>().family();
+        QCOMPARE(shown, ThemeFonts::families().value(0));
     }
 
     void aboutNamesTheRightsHolder() {
