@@ -83,7 +83,8 @@ struct Client {
     QtTray tray;
 #else
     // XEmbed trays are X11's; a Wayland session has StatusNotifierItem hosts alone.
-    LinuxTray tray{QDBusConnection::sessionBus(), QGuiApplication::platformName() == QLatin1String("xcb")};
+    LinuxTray tray{QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("quorix-tray")),
+                   QGuiApplication::platformName() == QLatin1String("xcb")};
 #endif
     TrayController* controller = nullptr; // set when the frame makes it
     // The window and its views are made the first time a view is shown.

@@ -37,7 +37,7 @@ ITEM=$(tail -n1 "$OUT/items.txt")
 
 # Both sizes of the icon, so that it is sharp at scale 2.
 "$HOST" pixmaps "$ITEM" >"$OUT/pixmaps.txt"
-grep -qx '22x22' "$OUT/pixmaps.txt" && grep -qx '44x44' "$OUT/pixmaps.txt" ||
+[ "$(tr '\n' ' ' <"$OUT/pixmaps.txt")" = "16x16 22x22 32x32 44x44 " ] ||
     fail "the icon's pixmaps: $(tr '\n' ' ' <"$OUT/pixmaps.txt")"
 
 wait_for 30 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" ||
@@ -79,11 +79,13 @@ wait_for 10 grep -q 'IP 地址已经复制到剪贴板' "$OUT/notifications.json
 "$HOST" layout "$ITEM" >"$OUT/layout_after.txt" 2>/dev/null
 grep -q ' 设备离线(需要登录)$' "$OUT/layout_after.txt" || fail "the menu read after AboutToShow is stale"
 
-# A left click on the icon: a press (the state is read), and no window of ours appears.
+# A left click on the icon: the item is a menu only (Activate fails, so Plasma 5 opens the menu),
+# the opening is a press (the state is read), and no window of ours appears.
 before=$(client_windows)
 "$SIM" login >/dev/null
-"$HOST" activate "$ITEM" || fail "Activate failed"
-wait_for 10 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || fail "Activate did not refresh"
+[ "$("$HOST" activate "$ITEM")" = org.freedesktop.DBus.Error.UnknownMethod ] ||
+    fail "Activate did not fail as a menu-only item's does"
+wait_for 10 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || fail "the opening did not refresh"
 sleep 1
 [ "$(client_windows)" = "$before" ] || fail "a left click opened a window of the client"
 client_alive || fail "the client ended"

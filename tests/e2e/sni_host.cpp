@@ -6,10 +6,11 @@
 //   sni_host layout SERVICE             AboutToShow on the root, then the menu: "<id> <depth> <label>..."
 //   sni_host read SERVICE               the menu as it stands, without AboutToShow (no press)
 //   sni_host click SERVICE LABEL...     click the entry reached through these labels, level by level
-//   sni_host activate SERVICE           a left click on the icon
+//   sni_host activate SERVICE           a left click on the icon as Plasma 5 makes it: Activate, then
+//                                       AboutToShow when Activate fails; prints Activate's error
 //   sni_host show SERVICE               AboutToShow on the root: "needUpdate=true|false"
 //   sni_host pixmaps SERVICE            the icon's pixmaps: "<width>x<height>" a line
-//   sni_host owner PID                  the bus name of that process's connection (its menu export)
+//   sni_host owner PID                  the bus name of that process's connection that serves the item
 //   sni_host keys SERVICE LABEL...      the keys that pick this entry in the open menu drawn from
 //                                       the same model (an XEmbed QMenu): Down to each entry,
 //                                       skipping separators and disabled ones, Right into submenus
@@ -162,9 +163,11 @@ int main(int argc, char** argv) {
     if (args.size() < 2)
         return 2;
     if (args[0] == "owner") {
+        // The process may have several connections: the one that serves the item.
         const uint pid = args[1].toUInt();
         for (const QString& name : bus().interface()->registeredServiceNames().value())
-            if (name.startsWith(':') && bus().interface()->servicePid(name).value() == pid) {
+            if (name.startsWith(':') && bus().interface()->servicePid(name).value() == pid &&
+                itemProperty(name, "Menu").isValid()) {
                 std::printf("%s\n", qPrintable(name));
                 return 0;
             }
@@ -294,10 +297,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args[0] == "activate") {
+        // As Plasma 5 makes a left click: Activate, and when that fails, the menu (AboutToShow on
+        // the root). Prints Activate's error, or "activated".
         QDBusMessage activate = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
                                                                "org.kde.StatusNotifierItem", "Activate");
         activate << 10 << 10;
-        return bus().call(activate).type() == QDBusMessage::ReplyMessage ? 0 : 1;
+        const QDBusMessage reply = bus().call(activate);
+        if (reply.type() != QDBusMessage::ErrorMessage) {
+            std::printf("activated\n");
+            return 0;
+        }
+        std::printf("%s\n", qPrintable(reply.errorName()));
+        QDBusMessage show = QDBusMessage::createMethodCall(service, menuPath(service), "com.canonical.dbusmenu",
+                                                           "AboutToShow");
+        show << 0;
+        return bus().call(show).type() == QDBusMessage::ReplyMessage ? 0 : 1;
     }
     return 2;
 }

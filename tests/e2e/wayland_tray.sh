@@ -69,7 +69,7 @@ wait_for 20 sh -c "$HOST props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || 
 
 # A left click and a second start: presses, and no window of ours.
 before=$(windows)
-$HOST activate "$ITEM" || fail "Activate failed"
+[ "$($HOST activate "$ITEM")" = org.freedesktop.DBus.Error.UnknownMethod ] || fail "Activate did not fail as a menu-only item's does"
 as_user env QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0 "$B/bin/quorix" >"$OUT/second.log" 2>&1 ||
     fail "the second start failed: $(cat "$OUT/second.log")"
 sleep 2

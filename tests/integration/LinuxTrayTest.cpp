@@ -98,10 +98,12 @@ private Q_SLOTS:
         registerTrayDBusTypes();
     }
 
-    // Started before any tray: nothing shown, and nothing blocks; the item registers when a
-    // watcher with a host appears, and again when the watcher comes back after going.
+    // Started before any tray: nothing shown, and nothing blocks; the item registers (by its
+    // path, its connection owning no well-known name) when a watcher with a host appears, and
+    // again when the watcher comes back after going; removed, its connection goes.
     void itemRegistersWheneverAWatcherComes() {
         QDBusConnection mine = connect();
+        const QString me = mine.baseService();
         LinuxTray tray(mine, false);
         tray.setIcon("images/tray_icon_blue.png");
         QCOMPARE(tray.shown(), LinuxTray::Shown::Nothing);
@@ -109,9 +111,11 @@ private Q_SLOTS:
         QDBusConnection panel = connect();
         Watcher watcher;
         QVERIFY(serve(panel, watcher));
-        QTRY_COMPARE(watcher.registered, QStringList{tray.serviceName()});
+        const QStringList byPath{QString::fromLatin1(StatusNotifierItem::path)};
+        QTRY_COMPARE(watcher.registered, byPath);
         QCOMPARE(tray.shown(), LinuxTray::Shown::StatusNotifierItem);
-        QVERIFY(panel.interface()->isServiceRegistered(tray.serviceName()));
+        for (const QString& name : panel.interface()->registeredServiceNames().value())
+            QVERIFY2(name.startsWith(':') || panel.interface()->serviceOwner(name).value() != me, qPrintable(name));
 
         // The panel restarts.
         panel.unregisterService(watcherName());
@@ -119,13 +123,63 @@ private Q_SLOTS:
         QDBusConnection again = connect();
         Watcher second;
         QVERIFY(serve(again, second));
-        QTRY_COMPARE(second.registered, QStringList{tray.serviceName()});
+        QTRY_COMPARE(second.registered, byPath);
 
+        // Removed: the item and its menu are gone from the bus (its registration goes with the
+        // connection, when the process ends).
         tray.remove();
-        QTRY_VERIFY(!again.interface()->isServiceRegistered(tray.serviceName()));
+        QDBusMessage get = QDBusMessage::createMethodCall(me, StatusNotifierItem::path,
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << QString("org.kde.StatusNotifierItem") << QString("Id");
+        QCOMPARE(again.call(get, QDBus::BlockWithGui).errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
         again.unregisterService(watcherName());
         QDBusConnection::disconnectFromBus(again.name());
         QDBusConnection::disconnectFromBus(mine.name());
+    }
+
+    // What a host may call besides the menu: a menu-only item has no Activate (hosts then open
+    // the menu) and says so by name, as it does for an unknown property; the activation token
+    // hosts hand over before a click is taken.
+    void itemAnswersByName() {
+        QDBusConnection mine = connect();
+        LinuxTray tray(mine, false);
+        tray.setIcon("images/tray_icon_red.png");
+        QDBusConnection host = connect();
+        const auto callItem = [&](const QString& interface, const QString& method, const QVariantList& args) {
+            QDBusMessage m = QDBusMessage::createMethodCall(mine.baseService(), StatusNotifierItem::path, interface, method);
+            m.setArguments(args);
+            return host.call(m, QDBus::BlockWithGui);
+        };
+        const QString sni = QStringLiteral("org.kde.StatusNotifierItem");
+        const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+        const struct {
+            QString interface, method;
+            QVariantList args;
+            QString error; // empty: a reply
+        } cases[] = {
+            {sni, "Activate", {1, 2}, "org.freedesktop.DBus.Error.UnknownMethod"},
+            {sni, "SecondaryActivate", {1, 2}, "org.freedesktop.DBus.Error.UnknownMethod"},
+            {sni, "ProvideXdgActivationToken", {QString("token")}, ""},
+            {sni, "ContextMenu", {1, 2}, ""},
+            {sni, "Scroll", {1, QString("vertical")}, ""},
+            {"org.example.Other", "Activate", {1, 2}, "org.freedesktop.DBus.Error.UnknownMethod"},
+            {properties, "Get", {sni, QString("Id")}, ""},
+            {properties, "Get", {sni, QString("NoSuchThing")}, "org.freedesktop.DBus.Error.UnknownProperty"},
+            {properties, "Get", {QString("org.example.Other"), QString("Id")}, "org.freedesktop.DBus.Error.UnknownInterface"},
+            {properties, "Set", {sni, QString("Id"), QVariant::fromValue(QDBusVariant(QString("x")))},
+             "org.freedesktop.DBus.Error.PropertyReadOnly"},
+        };
+        for (const auto& c : cases) {
+            const QDBusMessage r = callItem(c.interface, c.method, c.args);
+            QCOMPARE(r.type() == QDBusMessage::ErrorMessage ? r.errorName() : QString(), c.error);
+        }
+        QDBusMessage introspect = QDBusMessage::createMethodCall(
+            mine.baseService(), StatusNotifierItem::path, "org.freedesktop.DBus.Introspectable", "Introspect");
+        const QString xml = host.call(introspect, QDBus::BlockWithGui).arguments().value(0).toString();
+        QVERIFY2(xml.contains("ProvideXdgActivationToken") && xml.contains("ContextMenu"), qPrintable(xml));
+        QVERIFY(!xml.contains("Activate\"") && !xml.contains("SecondaryActivate"));
+        QDBusConnection::disconnectFromBus(mine.name());
+        QDBusConnection::disconnectFromBus(host.name());
     }
 
     // A watcher whose host registers later.
@@ -142,7 +196,7 @@ private Q_SLOTS:
         watcher.host = true;
         emit watcher.StatusNotifierHostRegistered();
         QTRY_COMPARE(tray.shown(), LinuxTray::Shown::StatusNotifierItem);
-        QTRY_COMPARE(watcher.registered, QStringList{tray.serviceName()});
+        QTRY_COMPARE(watcher.registered, QStringList{QString::fromLatin1(StatusNotifierItem::path)});
         panel.unregisterService(watcherName());
         QDBusConnection::disconnectFromBus(panel.name());
         QDBusConnection::disconnectFromBus(mine.name());
@@ -167,15 +221,18 @@ private Q_SLOTS:
         QCOMPARE(qdbus_cast<QDBusObjectPath>(p.value("Menu")).path(), QStringLiteral("/MenuBar"));
         const QList<SniPixmap> pixmaps =
             qdbus_cast<QList<SniPixmap>>(p.value("IconPixmap").value<QDBusArgument>());
-        QCOMPARE(pixmaps.size(), 2);
-        QCOMPARE(pixmaps[0].width, 22);
-        QCOMPARE(pixmaps[1].width, 44);
-        QCOMPARE(pixmaps[1].argb.size(), 44 * 44 * 4);
-        // ARGB in network byte order: the first byte of an opaque pixel is its alpha.
-        bool opaque = false;
-        for (qsizetype i = 0; i < pixmaps[1].argb.size(); i += 4)
-            opaque = opaque || (uchar(pixmaps[1].argb[i]) == 255 && uchar(pixmaps[1].argb[i + 1]) > 150);
-        QVERIFY(opaque);
+        QCOMPARE(pixmaps.size(), 4);
+        for (const auto& [index, size] : {std::pair{0, 16}, {1, 22}, {2, 32}, {3, 44}}) {
+            const SniPixmap& pixmap = pixmaps[index];
+            QCOMPARE(pixmap.width, size);
+            QCOMPARE(pixmap.height, size);
+            QCOMPARE(pixmap.argb.size(), size * size * 4);
+            // ARGB in network byte order: the first byte of an opaque pixel is its alpha.
+            bool opaque = false;
+            for (qsizetype i = 0; i < pixmap.argb.size(); i += 4)
+                opaque = opaque || (uchar(pixmap.argb[i]) == 255 && uchar(pixmap.argb[i + 1]) > 150);
+            QVERIFY(opaque);
+        }
         const SniToolTip tip = qdbus_cast<SniToolTip>(p.value("ToolTip").value<QDBusArgument>());
         QCOMPARE(tip.title, QStringLiteral("Quorix: <b>Running</b>"));
         QDBusConnection::disconnectFromBus(mine.name());
@@ -242,13 +299,36 @@ private Q_SLOTS:
         QTRY_COMPARE(heard.layouts.size(), 1);
         QCOMPARE(heard.layouts[0].second, devices->id);
 
+        // An empty id list asks for every item; events for unknown items alone are an error.
+        r = call(host, me, "GetGroupProperties", {QVariant::fromValue(QList<int>()), QStringList{"label"}});
+        QCOMPARE(qdbus_cast<QList<DBusMenuItemProperties>>(r.arguments().value(0).value<QDBusArgument>()).size(), 6);
+        const QList<DBusMenuEvent> unknown{{-5, "clicked", QDBusVariant(QString()), 0}};
+        QCOMPARE(call(host, me, "EventGroup", {QVariant::fromValue(unknown)}).errorName(),
+                 QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QCOMPARE(call(host, me, "NoSuchMethod", {}).errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+
+        // A click on a device (its mark is its being online) leaves the mark as it is: the mark
+        // is said again, as KDE flips it on a click.
+        heard.properties.clear();
+        QDBusMessage deviceClick =
+            QDBusMessage::createMethodCall(me, "/MenuBar", "com.canonical.dbusmenu", "Event");
+        deviceClick << device->id << QString("clicked") << QVariant::fromValue(QDBusVariant(QString())) << uint(0);
+        QCOMPARE(host.call(deviceClick, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(heard.properties.size(), 1);
+        const QList<DBusMenuItemProperties> restated = qdbus_cast<QList<DBusMenuItemProperties>>(
+            heard.properties[0].arguments().value(0).value<QDBusArgument>());
+        QCOMPARE(restated.size(), 1);
+        QCOMPARE(restated[0].id, device->id);
+        QCOMPARE(restated[0].properties, QVariantMap({{"toggle-state", 1}}));
+        heard.properties.clear();
+
         // A click runs the entry's action; the changed mark goes out.
         QDBusMessage click =
             QDBusMessage::createMethodCall(me, "/MenuBar", "com.canonical.dbusmenu", "Event");
         click << dns->id << QString("clicked") << QVariant::fromValue(QDBusVariant(QString())) << uint(0);
         QCOMPARE(host.call(click, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE(clicks, 1);
-        QTRY_COMPARE(heard.properties.size(), 2);
+        QTRY_COMPARE(heard.properties.size(), 1);
         r = call(host, me, "GetProperty", {dns->id, QString("toggle-state")});
         QCOMPARE(r.arguments().value(0).value<QDBusVariant>().variant().toInt(), 0);
         QDBusConnection::disconnectFromBus(mine.name());

@@ -125,6 +125,8 @@ private Q_SLOTS:
                                             << "none" << 1 << 0;
         QTest::newRow("the menu built anew") << "rebuild"
                                              << "root" << 0 << 0;
+        QTest::newRow("a submenu no longer one") << "unsubmenu"
+                                                 << "settings" << 0 << 1;
     }
     void changes() {
         QFETCH(QString, change);
@@ -158,6 +160,8 @@ private Q_SLOTS:
         } else if (change == "switch") {
             menu.dns->checked = false;
             menu.dns->label = "高级DNS(已禁用)";
+        } else if (change == "unsubmenu") {
+            menu.settings->submenu.reset();
         } else if (change == "rebuild") {
             next = Menu(5000).top;
         }

@@ -127,25 +127,48 @@ void DBusMenuExporter::click(int id) {
     const TrayMenuItemPtr item = node->item;
     QPointer<DBusMenuExporter> self(this);
     QTimer::singleShot(0, this, [self, item] {
-        if (!self || !item->clickAction)
+        if (!self)
             return;
         const std::optional<bool> before = item->checked;
-        item->clickAction(*item);
-        if (self && item->checked != before)
+        if (item->clickAction)
+            item->clickAction(*item);
+        if (!self)
+            return;
+        if (item->checked != before)
             self->setMenu(self->m_menu); // the model changed the mark: hand it over again
+        else
+            self->restateToggle(item->id);
     });
 }
 
+void DBusMenuExporter::restateToggle(int id) {
+    // KDE flips a check mark itself when it is clicked; the mark says what the model says (a
+    // device's is its being online, a refused switch keeps its old state).
+    const DBusMenuModel::Node* node = m_model.node(id);
+    if (!node || !node->properties.contains(QStringLiteral("toggle-state")))
+        return;
+    const QList<DBusMenuItemProperties> updated{
+        {id, {{QStringLiteral("toggle-state"), node->properties.value(QStringLiteral("toggle-state"))}}}};
+    QDBusMessage signal = QDBusMessage::createSignal(m_path, dbusMenu, QStringLiteral("ItemsPropertiesUpdated"));
+    signal << QVariant::fromValue(updated) << QVariant::fromValue(QList<DBusMenuItemKeys>());
+    m_bus.send(signal);
+}
+
 bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (answeredByQt(message))
+        return false;
     if (message.interface() == dbusPropertiesInterface) {
         static const QVariantMap all{{QStringLiteral("Version"), 3u},
                                      {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
                                      {QStringLiteral("Status"), QStringLiteral("normal")},
                                      {QStringLiteral("IconThemePath"), QStringList()}};
-        return answerProperties(message, connection, dbusMenu, all);
+        answerProperties(message, connection, dbusMenu, all);
+        return true;
     }
-    if (!message.interface().isEmpty() && message.interface() != dbusMenu)
-        return false;
+    if (!message.interface().isEmpty() && message.interface() != dbusMenu) {
+        answerUnknownMethod(message, connection);
+        return true;
+    }
     const QString member = message.member();
     const QList<QVariant> args = message.arguments();
 
@@ -164,7 +187,9 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         return connection.send(reply);
     }
     if (member == QLatin1String("GetGroupProperties") && message.signature() == QLatin1String("aias")) {
-        const QList<int> ids = argument<QList<int>>(args[0]);
+        QList<int> ids = argument<QList<int>>(args[0]);
+        if (ids.isEmpty())
+            ids = m_model.ids(); // an empty list asks for every item
         const QStringList names = args[1].toStringList();
         QList<DBusMenuItemProperties> out;
         for (int id : ids)
@@ -197,6 +222,10 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         for (const DBusMenuEvent& e : events)
             if (!m_model.node(e.id))
                 errors << e.id;
+        if (!events.isEmpty() && errors.size() == events.size()) {
+            connection.send(message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such items")));
+            return true;
+        }
         connection.send(message.createReply(QVariant::fromValue(errors)));
         for (const DBusMenuEvent& e : events)
             if (e.eventId == QLatin1String("clicked"))
@@ -219,5 +248,6 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         reply << QVariant::fromValue(updates) << QVariant::fromValue(errors);
         return connection.send(reply);
     }
-    return false;
+    answerUnknownMethod(message, connection);
+    return true;
 }

@@ -29,6 +29,7 @@ public:
 
 private:
     void click(int id);
+    void restateToggle(int id);
     bool showing(int id);
 
     QDBusConnection m_bus;

@@ -45,6 +45,7 @@ void DBusMenuModel::visit(const TrayMenu& menu, int parent, Changes& changes, QL
             it = m_nodes.insert(item->id, Node());
         Node& node = *it;
         const bool submenu = item->submenu.has_value();
+        const bool wasSubmenu = !isNew && node.submenu;
         if (!isNew && node.parent != parent && node.parent >= 0)
             restructured << node.parent; // moved out of another menu
         node.parent = parent;
@@ -75,16 +76,23 @@ void DBusMenuModel::visit(const TrayMenu& menu, int parent, Changes& changes, QL
             node.submenu = submenu;
         }
         // (node is not used past this point: visiting the submenu may move every node)
-        if (submenu)
+        if (submenu) {
             visit(*item->submenu, item->id, changes, restructured);
-        else if (!m_nodes[item->id].children.isEmpty())
+        } else if (wasSubmenu) {
+            // No longer a submenu (even an empty one): its layout changed.
             m_nodes[item->id].children.clear();
+            restructured << item->id;
+        }
     }
     Node& self = m_nodes[parent];
     if (self.children != children) {
         restructured << parent;
         self.children = std::move(children);
     }
+}
+
+QList<int> DBusMenuModel::ids() const {
+    return m_nodes.keys();
 }
 
 const DBusMenuModel::Node* DBusMenuModel::node(int id) const {

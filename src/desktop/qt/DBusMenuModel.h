@@ -47,6 +47,7 @@ public:
     Changes setMenu(const TrayMenu& menu);
     unsigned revision() const { return m_revision; }
     const Node* node(int id) const;
+    QList<int> ids() const; // every item's, the root's (0) included
     // The properties of an item, only those named when `names` is not empty.
     static QVariantMap filtered(const QVariantMap& properties, const QStringList& names);
     // A label as DBusMenu shows it: '_' marks a mnemonic, so a literal one is doubled.

@@ -22,7 +22,6 @@ const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 
 LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
     : m_bus(std::move(bus)), m_xembedAllowed(xembedAllowed),
-      m_service(QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid())),
       m_item(std::make_unique<StatusNotifierItem>(m_bus)),
       m_menu(std::make_unique<DBusMenuExporter>(m_bus, QString::fromLatin1(StatusNotifierItem::menuPath))) {
     m_item->activated = [this] { pressed(); };
@@ -46,22 +45,20 @@ LinuxTray::~LinuxTray() {
 }
 
 void LinuxTray::registerItem() {
-    if (!m_bus.interface()->isServiceRegistered(m_service))
-        m_bus.registerService(m_service);
     QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
                                                        QStringLiteral("RegisterStatusNotifierItem"));
-    call << m_service;
+    call << QString::fromLatin1(StatusNotifierItem::path);
     m_bus.asyncCall(call);
 }
 
 void LinuxTray::choose() {
     if (m_removed || !m_started)
         return;
-    if (!m_bus.isConnected() || !m_bus.interface()->isServiceRegistered(watcherService)) {
+    if (!m_bus.isConnected()) {
         noHost();
         return;
     }
-    // Asked without blocking: start-up and the menu never wait for a panel.
+    // Asked without blocking: start-up and the menu never wait for a panel. No watcher: an error.
     QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath, dbusPropertiesInterface,
                                                       QStringLiteral("Get"));
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
@@ -84,7 +81,7 @@ void LinuxTray::useItem() {
         qCDebug(lcLinuxTray, "a StatusNotifierItem host appeared: it takes over from the XEmbed icon");
     }
     if (m_shown != Shown::StatusNotifierItem)
-        qCDebug(lcLinuxTray, "the icon is a StatusNotifierItem (%s)", qUtf8Printable(m_service));
+        qCDebug(lcLinuxTray, "the icon is a StatusNotifierItem (%s)", qUtf8Printable(m_bus.baseService()));
     m_shown = Shown::StatusNotifierItem;
     registerItem(); // again after a watcher restarts
 }
@@ -146,7 +143,10 @@ void LinuxTray::remove() {
     m_removed = true;
     if (m_shown == Shown::XEmbed)
         m_xembed->remove();
-    if (m_bus.isConnected())
-        m_bus.unregisterService(m_service); // the watcher drops an item whose name goes
+    if (m_bus.isConnected()) {
+        // Watchers drop the item when its connection closes, as the process ends.
+        m_bus.unregisterObject(QString::fromLatin1(StatusNotifierItem::path));
+        m_bus.unregisterObject(QString::fromLatin1(StatusNotifierItem::menuPath));
+    }
     m_shown = Shown::Nothing;
 }

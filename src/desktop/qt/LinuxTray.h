@@ -4,6 +4,13 @@
 // Whatever starts first: a host that appears later (a panel that starts after the client at
 // login, a bar started after it on Wayland) takes over, and a watcher that restarts gets the
 // item again. Start-up never waits for a tray: the icon comes when one does.
+//
+// The item is registered by its object path, on a connection of the tray's own that owns no
+// well-known name: hosts know it by that connection's unique name. GNOME's extension watches an
+// item registered by a well-known name, clears the item's Id and Menu when the watch reports the
+// name, and then fails to read them again (it compares the new value with a null one), so the
+// icon went away after a start or a shell restart. Watchers drop the item when the connection
+// closes, as the process ends.
 
 #include "desktop/Tray.h"
 
@@ -21,7 +28,8 @@ class LinuxTray : public QObject, public Tray {
 public:
     enum class Shown { Nothing, StatusNotifierItem, XEmbed };
 
-    // xembedAllowed: the platform has XEmbed trays (X11); false on Wayland.
+    // bus: a session bus connection of the tray's own. xembedAllowed: the platform has XEmbed
+    // trays (X11); false on Wayland.
     explicit LinuxTray(QDBusConnection bus, bool xembedAllowed);
     ~LinuxTray() override;
 
@@ -32,8 +40,6 @@ public:
     void remove() override;
 
     Shown shown() const { return m_shown; }
-    // The well-known name the item is registered under.
-    QString serviceName() const { return m_service; }
 
 private Q_SLOTS:
     void choose();
@@ -46,7 +52,6 @@ private:
 
     QDBusConnection m_bus;
     bool m_xembedAllowed;
-    QString m_service;
     std::unique_ptr<StatusNotifierItem> m_item;
     std::unique_ptr<DBusMenuExporter> m_menu;
     std::unique_ptr<QtTray> m_xembed;

@@ -5,7 +5,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QFileInfo>
 #include <QImage>
 #include <QtEndian>
 
@@ -34,13 +33,8 @@ const char* const introspection = R"xml(  <interface name="org.kde.StatusNotifie
       <arg name="x" type="i" direction="in"/>
       <arg name="y" type="i" direction="in"/>
     </method>
-    <method name="Activate">
-      <arg name="x" type="i" direction="in"/>
-      <arg name="y" type="i" direction="in"/>
-    </method>
-    <method name="SecondaryActivate">
-      <arg name="x" type="i" direction="in"/>
-      <arg name="y" type="i" direction="in"/>
+    <method name="ProvideXdgActivationToken">
+      <arg name="token" type="s" direction="in"/>
     </method>
     <method name="Scroll">
       <arg name="delta" type="i" direction="in"/>
@@ -57,10 +51,8 @@ const char* const introspection = R"xml(  <interface name="org.kde.StatusNotifie
   </interface>
 )xml";
 
-SniPixmap pixmapOf(const QString& resource) {
-    const QImage image = QImage(resource).convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return {};
+SniPixmap pixmapOf(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     SniPixmap p{image.width(), image.height(), QByteArray()};
     p.argb.resize(qsizetype(image.width()) * image.height() * 4);
     auto* out = reinterpret_cast<quint32*>(p.argb.data());
@@ -79,12 +71,18 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus) : m_bus(std::move(bu
 }
 
 QList<SniPixmap> StatusNotifierItem::pixmaps(const QString& assetPath) {
+    // The sizes panels draw at (16 for GNOME and waybar, 22 for KDE and Xfce) and their double:
+    // a host that picks the nearest larger one and scales it down blurs the glyph less.
+    const QImage single(QStringLiteral(":/") + assetPath);
+    const QImage twice(QStringLiteral(":/") + doubleSizeAsset(assetPath));
+    const QImage largest = twice.isNull() ? single : twice;
     QList<SniPixmap> out;
-    for (const QString& asset : {assetPath, doubleSizeAsset(assetPath)}) {
-        const QString resource = QStringLiteral(":/") + asset;
-        if (QFileInfo::exists(resource))
-            if (SniPixmap p = pixmapOf(resource); p.width > 0)
-                out << p;
+    if (largest.isNull())
+        return out;
+    for (const int size : {16, 22, 32, 44}) {
+        const QImage& exact = single.width() == size ? single : twice.width() == size ? twice : QImage();
+        out << pixmapOf(!exact.isNull() ? exact
+                                        : largest.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     return out;
 }
@@ -136,19 +134,28 @@ QString StatusNotifierItem::introspect(const QString&) const {
 }
 
 bool StatusNotifierItem::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (message.interface() == dbusPropertiesInterface)
-        return answerProperties(message, connection, sni, properties());
-    if (!message.interface().isEmpty() && message.interface() != sni)
+    if (answeredByQt(message))
         return false;
+    if (message.interface() == dbusPropertiesInterface) {
+        answerProperties(message, connection, sni, properties());
+        return true;
+    }
     const QString member = message.member();
-    if (member == QLatin1String("Activate") || member == QLatin1String("SecondaryActivate") ||
-        member == QLatin1String("ContextMenu")) {
+    const QString signature = message.signature();
+    const bool ours = message.interface().isEmpty() || message.interface() == sni;
+    if (ours && member == QLatin1String("ContextMenu") && signature == QLatin1String("ii")) {
         connection.send(message.createReply());
         if (activated)
             activated();
-        return true;
+    } else if (ours && ((member == QLatin1String("Scroll") && signature == QLatin1String("is")) ||
+                        (member == QLatin1String("ProvideXdgActivationToken") && signature == QLatin1String("s")))) {
+        // Nothing to scroll; no window of ours opens on a click, so the token is not needed.
+        connection.send(message.createReply());
+    } else {
+        // Activate and SecondaryActivate among them: a menu-only item has neither, and hosts open
+        // the menu when Activate fails (Plasma 5, which does not read ItemIsMenu) or without
+        // waiting for a double click (GNOME's extension).
+        answerUnknownMethod(message, connection);
     }
-    if (member == QLatin1String("Scroll"))
-        return connection.send(message.createReply());
-    return false;
+    return true;
 }

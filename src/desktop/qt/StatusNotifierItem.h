@@ -1,6 +1,6 @@
 #pragma once
-// The tray icon as org.kde.StatusNotifierItem on the session bus: the icon in every size we ship
-// (sharp at scale 2), the tooltip, and the menu at /MenuBar, which the host opens itself
+// The tray icon as org.kde.StatusNotifierItem on the session bus: the icon in the sizes panels
+// draw at, the tooltip, and the menu at /MenuBar, which the host opens itself
 // (ItemIsMenu). What registers it with a watcher, and when, is LinuxTray's.
 
 #include "TrayDBusTypes.h"
@@ -23,10 +23,12 @@ public:
     void setIcon(const QString& assetPath);
     void setToolTip(const QString& text);
 
-    // The pixmaps of an asset at 1× and 2×, as the item sends them.
+    // The pixmaps of an asset, as the item sends them: 16, 22, 32 and 44 px, from the asset at 1×
+    // and 2× (22 and 44 px), scaled for the other sizes.
     static QList<SniPixmap> pixmaps(const QString& assetPath);
 
-    // A click on the icon (Activate, SecondaryActivate) or a request for its menu (ContextMenu).
+    // A request for the menu (ContextMenu). A click on the icon is not one: the item is a menu
+    // only, and the menu's own AboutToShow tells of its opening.
     std::function<void()> activated;
 
     QString introspect(const QString& path) const override;

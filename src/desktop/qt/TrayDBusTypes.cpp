@@ -122,16 +122,33 @@ void registerTrayDBusTypes() {
     Q_UNUSED(registered);
 }
 
-bool answerProperties(const QDBusMessage& message, const QDBusConnection& connection,
+void answerProperties(const QDBusMessage& message, const QDBusConnection& connection,
                       const QString& interface, const QVariantMap& all) {
     const QList<QVariant> args = message.arguments();
-    if (message.interface() != dbusPropertiesInterface ||
-        args.value(0).toString() != interface)
-        return false;
-    if (message.member() == QLatin1String("GetAll"))
-        return connection.send(message.createReply(all));
+    const QString member = message.member();
     const QString name = args.value(1).toString();
-    if (message.member() == QLatin1String("Get") && all.contains(name))
-        return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(all.value(name)))));
-    return false;
+    if (member != QLatin1String("Get") && member != QLatin1String("GetAll") && member != QLatin1String("Set"))
+        answerUnknownMethod(message, connection);
+    else if (args.value(0).toString() != interface)
+        connection.send(message.createErrorReply(QDBusError::UnknownInterface,
+                                                 QStringLiteral("no interface %1").arg(args.value(0).toString())));
+    else if (member == QLatin1String("GetAll"))
+        connection.send(message.createReply(all));
+    else if (!all.contains(name))
+        connection.send(message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("no property %1").arg(name)));
+    else if (member == QLatin1String("Set"))
+        connection.send(message.createErrorReply(QDBusError::PropertyReadOnly, QStringLiteral("%1 is read-only").arg(name)));
+    else
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(all.value(name)))));
+}
+
+void answerUnknownMethod(const QDBusMessage& message, const QDBusConnection& connection) {
+    connection.send(message.createErrorReply(
+        QDBusError::UnknownMethod,
+        QStringLiteral("no method %1.%2(%3)").arg(message.interface(), message.member(), message.signature())));
+}
+
+bool answeredByQt(const QDBusMessage& message) {
+    return message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable") ||
+           message.interface() == QLatin1String("org.freedesktop.DBus.Peer");
 }
