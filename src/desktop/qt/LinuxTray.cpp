@@ -25,7 +25,10 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
       m_item(std::make_unique<StatusNotifierItem>(m_bus)),
       m_menu(std::make_unique<DBusMenuExporter>(m_bus, QString::fromLatin1(StatusNotifierItem::menuPath))) {
     m_item->activated = [this] { pressed(); };
-    m_menu->aboutToShow = [this] { pressed(); };
+    m_menu->aboutToShow = [this] {
+        qCDebug(lcLinuxTray, "the host opens the menu");
+        pressed();
+    };
     if (!m_bus.isConnected())
         return;
     m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::path), m_item.get());
