@@ -9,12 +9,14 @@
 #include "desktop/qt/StatusNotifierItem.h"
 #include "desktop/qt/TrayDBusTypes.h"
 
+#include <QColor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 using Watcher = FakeStatusNotifierWatcher;
 
@@ -182,6 +184,30 @@ private Q_SLOTS:
         QDBusConnection::disconnectFromBus(host.name());
     }
 
+    // On X11: a watcher that goes for good hands the icon to the XEmbed tray; one that comes
+    // back takes it again.
+    void xembedTakesOverWhenTheWatcherGoesForGood() {
+        QDBusConnection panel = connect();
+        Watcher watcher;
+        QVERIFY(serve(panel, watcher));
+        QDBusConnection mine = connect();
+        LinuxTray tray(mine, true);
+        tray.setIcon("images/tray_icon_red.png");
+        QTRY_COMPARE(tray.shown(), LinuxTray::Shown::StatusNotifierItem);
+        panel.unregisterService(watcherName());
+        QDBusConnection::disconnectFromBus(panel.name());
+        QTest::qWait(LinuxTray::watcherGraceMs / 2);
+        QCOMPARE(tray.shown(), LinuxTray::Shown::StatusNotifierItem); // perhaps a restart
+        QTRY_COMPARE_WITH_TIMEOUT(tray.shown(), LinuxTray::Shown::XEmbed, LinuxTray::watcherGraceMs * 2);
+        QDBusConnection again = connect();
+        Watcher second;
+        QVERIFY(serve(again, second));
+        QTRY_COMPARE(tray.shown(), LinuxTray::Shown::StatusNotifierItem);
+        again.unregisterService(watcherName());
+        QDBusConnection::disconnectFromBus(again.name());
+        QDBusConnection::disconnectFromBus(mine.name());
+    }
+
     // A watcher whose host registers later.
     void itemWaitsForAHost() {
         QDBusConnection panel = connect();
@@ -234,8 +260,39 @@ private Q_SLOTS:
             QVERIFY(opaque);
         }
         const SniToolTip tip = qdbus_cast<SniToolTip>(p.value("ToolTip").value<QDBusArgument>());
-        QCOMPARE(tip.title, QStringLiteral("Quorix: <b>Running</b>"));
+        QCOMPARE(tip.title, QStringLiteral("Quorix: &lt;b&gt;Running&lt;/b&gt;"));
         QDBusConnection::disconnectFromBus(mine.name());
+    }
+
+    // Each icon stands out on a light panel (Breeze's) and on a dark one (GNOME's): enough of
+    // its pixels, drawn over the panel, differ from it in colour. The connected icon is white,
+    // with a dark edge for light panels.
+    void iconsShowOnLightAndDarkPanels_data() {
+        QTest::addColumn<QString>("asset");
+        QTest::addColumn<QColor>("panel");
+        for (const char* icon : {"images/tray_icon_blue.png", "images/tray_icon_red.png", "images/tray_icon_white.png"})
+            for (const auto& [name, colour] : {std::pair{"light", QColor(0xef, 0xf0, 0xf1)}, {"dark", QColor(0x23, 0x23, 0x23)}})
+                QTest::addRow("%s on %s", icon, name) << QString::fromLatin1(icon) << colour;
+    }
+    void iconsShowOnLightAndDarkPanels() {
+        QFETCH(QString, asset);
+        QFETCH(QColor, panel);
+        const QList<SniPixmap> pixmaps = StatusNotifierItem::pixmaps(asset);
+        QCOMPARE(pixmaps.size(), 4);
+        for (const SniPixmap& p : pixmaps) {
+            int standing = 0;
+            for (qsizetype i = 0; i < p.argb.size(); i += 4) {
+                const double alpha = uchar(p.argb[i]) / 255.0;
+                double distance = 0;
+                for (const auto& [channel, under] : {std::pair{1, panel.red()}, {2, panel.green()}, {3, panel.blue()}}) {
+                    const double shown = alpha * uchar(p.argb[i + channel]) + (1 - alpha) * under;
+                    distance += (shown - under) * (shown - under);
+                }
+                if (std::sqrt(distance) > 100)
+                    ++standing;
+            }
+            QVERIFY2(standing >= p.width * p.height / 8, qPrintable(QStringLiteral("%1 px: %2").arg(p.width).arg(standing)));
+        }
     }
 
     void menuOverDBusMenu() {

@@ -34,8 +34,19 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
     m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::path), m_item.get());
     m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::menuPath), m_menu.get());
     m_watcher = std::make_unique<QDBusServiceWatcher>(watcherService, m_bus,
-                                                      QDBusServiceWatcher::WatchForRegistration);
+                                                      QDBusServiceWatcher::WatchForOwnerChange);
     connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, &LinuxTray::choose);
+    connect(m_watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, &LinuxTray::watcherLeft);
+    // A watcher that leaves and is not back by then has gone for good (a restart takes a second
+    // or two): the icon goes into an X11 tray, if there is one.
+    m_watcherGone.setSingleShot(true);
+    m_watcherGone.setInterval(watcherGraceMs);
+    connect(&m_watcherGone, &QTimer::timeout, this, [this] {
+        if (m_shown == Shown::StatusNotifierItem && m_xembedAllowed) {
+            qCDebug(lcLinuxTray, "the StatusNotifierItem host went away");
+            useXEmbed();
+        }
+    });
     m_bus.connect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"),
                   this, SLOT(choose()));
 }
@@ -54,7 +65,13 @@ void LinuxTray::registerItem() {
     m_bus.asyncCall(call);
 }
 
+void LinuxTray::watcherLeft() {
+    if (!m_removed)
+        m_watcherGone.start();
+}
+
 void LinuxTray::choose() {
+    m_watcherGone.stop();
     if (m_removed || !m_started)
         return;
     if (!m_bus.isConnected()) {
@@ -94,16 +111,20 @@ void LinuxTray::noHost() {
         return; // a watcher going away or coming back: the item registers when it is back
     if (m_xembedAllowed) {
         qCDebug(lcLinuxTray, "no StatusNotifierItem host: the icon goes into the X11 tray");
-        m_xembed = std::make_unique<QtTray>();
-        m_xembed->iconPressed = [this] { pressed(); };
-        m_xembed->setToolTip(m_toolTip);
-        m_xembed->setContextMenu(m_menu->menu());
-        m_xembed->setIcon(m_icon);
-        m_shown = Shown::XEmbed;
+        useXEmbed();
     } else if (!m_said) {
         m_said = true;
         qCDebug(lcLinuxTray, "waiting for a StatusNotifierItem host (a panel or bar with a tray)");
     }
+}
+
+void LinuxTray::useXEmbed() {
+    m_xembed = std::make_unique<QtTray>();
+    m_xembed->iconPressed = [this] { pressed(); };
+    m_xembed->setToolTip(m_toolTip);
+    m_xembed->setContextMenu(m_menu->menu());
+    m_xembed->setIcon(m_icon);
+    m_shown = Shown::XEmbed;
 }
 
 void LinuxTray::pressed() {

@@ -2,8 +2,9 @@
 // The tray on Linux: our own StatusNotifierItem with its DBusMenu wherever a StatusNotifierItem
 // host runs (every Wayland bar, KDE, Xfce, most panels), else Qt's XEmbed icon on an X11 tray.
 // Whatever starts first: a host that appears later (a panel that starts after the client at
-// login, a bar started after it on Wayland) takes over, and a watcher that restarts gets the
-// item again. Start-up never waits for a tray: the icon comes when one does.
+// login, a bar started after it on Wayland) takes over, a watcher that restarts gets the item
+// again, and on X11 a watcher that goes for good hands the icon back to the XEmbed tray. Start-up
+// never waits for a tray: the icon comes when one does.
 //
 // The item is registered by its object path, on a connection of the tray's own that owns no
 // well-known name: hosts know it by that connection's unique name. GNOME's extension watches an
@@ -16,6 +17,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class DBusMenuExporter;
@@ -27,6 +29,8 @@ class LinuxTray : public QObject, public Tray {
     Q_OBJECT
 public:
     enum class Shown { Nothing, StatusNotifierItem, XEmbed };
+    // How long a watcher that left may take to come back before the XEmbed tray takes the icon.
+    static constexpr int watcherGraceMs = 3000;
 
     // bus: a session bus connection of the tray's own. xembedAllowed: the platform has XEmbed
     // trays (X11); false on Wayland.
@@ -43,10 +47,12 @@ public:
 
 private Q_SLOTS:
     void choose();
+    void watcherLeft();
 
 private:
     void useItem();
     void noHost();
+    void useXEmbed();
     void registerItem();
     void pressed();
 
@@ -56,6 +62,7 @@ private:
     std::unique_ptr<DBusMenuExporter> m_menu;
     std::unique_ptr<QtTray> m_xembed;
     std::unique_ptr<QDBusServiceWatcher> m_watcher;
+    QTimer m_watcherGone;
     Shown m_shown = Shown::Nothing;
     bool m_started = false; // an icon was asked for: start-up has shown the first one
     bool m_removed = false;

@@ -109,8 +109,9 @@ void StatusNotifierItem::signal(const char* name, const QVariantList& args) {
 }
 
 QVariantMap StatusNotifierItem::properties() const {
-    // The tooltip's title is plain text for every host; it carries no markup of ours.
-    const SniToolTip tip{QString(), {}, m_toolTip, QString()};
+    // The title is plain text, but waybar and others render it as markup: escaped, the engine's
+    // text shows as it is on those (a host that takes it as plain text shows the entities).
+    const SniToolTip tip{QString(), {}, m_toolTip.toHtmlEscaped(), QString()};
     return {{QStringLiteral("Category"), QStringLiteral("ApplicationStatus")},
             {QStringLiteral("Id"), QStringLiteral("quorix")},
             {QStringLiteral("Title"), QStringLiteral("Quorix")},
