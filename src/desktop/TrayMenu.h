@@ -23,7 +23,8 @@ struct TrayMenuItem {
     std::optional<bool> checked; // check mark of a "checkbox" item
     bool disabled = false;       // greyed out, cannot be clicked
     std::optional<TrayMenu> submenu;
-    // Run by the tray facility before the controller's dispatch, with the item.
+    // Run by the tray facility when the item is clicked, with the item; it may change the
+    // item's mark, which the facility then shows.
     std::function<void(TrayMenuItem&)> clickAction;
 
     // A fresh id for every item made in the process.

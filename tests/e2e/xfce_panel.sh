@@ -11,6 +11,9 @@ XFCONFD=$(ls /usr/lib/*/xfce4/xfconf/xfconfd 2>/dev/null | head -n1)
 "$SIM" peers 5000 >/dev/null # logged out, in a network of 5,000 others once logged in
 start_daemon
 start_display
+# What passes between the panel and the client's menu, to tell when the panel has read it all.
+dbus-monitor --session "interface=com.canonical.dbusmenu" >"$OUT/menu_traffic.txt" 2>&1 &
+PIDS+=($!)
 
 # A panel across the top with the status tray alone; GTK starts nothing else on the bus.
 export XDG_CONFIG_HOME="$HOME/.config" NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
@@ -74,13 +77,26 @@ black_pixels() {
 drawn() { [ "$(black_pixels "$@")" -lt $(($1 * $2 / 2)) ]; }
 bare() { [ "$(black_pixels "$@")" -ge $(($1 * $2 * 9 / 10)) ]; }
 
+# The panel and the client are done with the menu: nothing passed between them for a second.
+# (The opening is a press: the client refreshes, and the panel reads what changed, 5,000 devices'
+# worth at times; keys typed meanwhile land in a menu being rebuilt.)
+menu_settled() {
+    local before
+    before=$(stat -c %s "$OUT/menu_traffic.txt")
+    sleep 1
+    [ "$(stat -c %s "$OUT/menu_traffic.txt")" = "$before" ]
+}
+
 # The panel's own menu, from the client's DBusMenu: a right click once the last menu has gone, up
-# once drawn under the panel.
+# once drawn under the panel and settled.
 panel_menu() {
     wait_for 10 bare 120 60 4 40 || fail "the last menu did not close"
     xdotool mousemove "$ICON_X" "$ICON_Y" click 3
     wait_for 10 drawn 120 60 4 40 || fail "the panel opened no menu"
-    sleep 0.3
+    local deadline=$((SECONDS + 30))
+    until menu_settled; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the panel and the client did not settle on the menu"
+    done
 }
 
 "$SIM" login >/dev/null
