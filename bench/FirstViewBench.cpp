@@ -63,7 +63,14 @@ int main(int argc, char** argv) {
         QProcess p;
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once")});
         p.waitForFinished(30000);
-        times.push_back(p.readAllStandardOutput().trimmed().toDouble());
+        bool ok = false;
+        const double ms = p.readAllStandardOutput().trimmed().toDouble(&ok);
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !ok) {
+            std::fprintf(stderr, "first_view_bench: the view did not show: %s\n",
+                         p.readAllStandardError().trimmed().constData());
+            return 1;
+        }
+        times.push_back(ms);
     }
     std::sort(times.begin(), times.end());
     std::printf("first view (ms): %.1f .. %.1f\nRESULT first_view_ms=%.1f\n", times.front(), times.back(),
