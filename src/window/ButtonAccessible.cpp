@@ -87,14 +87,11 @@ QRect ButtonAccessible::rect() const {
 }
 
 QAccessible::State ButtonAccessible::state() const {
-    QAccessible::State state;
     if (!item())
-        return state;
+        return {};
+    QAccessible::State state = QuickAccessible::itemState(item());
     state.focusable = item()->activeFocusOnTab();
-    state.focused = item()->hasActiveFocus();
     state.pressed = item()->property("down").toBool();
-    state.disabled = !item()->isEnabled();
-    state.invisible = !item()->isVisible() || !item()->window() || !item()->window()->isVisible();
     return state;
 }
 

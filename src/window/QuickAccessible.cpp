@@ -46,4 +46,12 @@ QRect screenRect(const QQuickItem* item) {
     return QRect(item->mapToGlobal(QPointF(0, 0)).toPoint(), item->size().toSize());
 }
 
+QAccessible::State itemState(const QQuickItem* item) {
+    QAccessible::State state;
+    state.focused = item->hasActiveFocus();
+    state.disabled = !item->isEnabled();
+    state.invisible = !item->isVisible() || !item->window() || !item->window()->isVisible();
+    return state;
+}
+
 } // namespace QuickAccessible

@@ -3,10 +3,10 @@
 // accessible tree (Qt Quick's own rule: an item that carries the Accessible attached object is in
 // it, the others are skipped) and where it is on the screen.
 
+#include <QAccessible>
 #include <QList>
 #include <QRect>
 
-class QAccessibleInterface;
 class QObject;
 class QQuickItem;
 
@@ -20,5 +20,7 @@ QAccessibleInterface* parentOf(const QQuickItem* item);
 QList<QQuickItem*> childrenOf(const QQuickItem* item);
 // The item's rectangle on the screen; empty while it is not shown.
 QRect screenRect(const QQuickItem* item);
+// What any item's state says: focused, disabled, not shown.
+QAccessible::State itemState(const QQuickItem* item);
 
 } // namespace QuickAccessible

@@ -62,15 +62,12 @@ QRect SecretFieldAccessible::rect() const {
 }
 
 QAccessible::State SecretFieldAccessible::state() const {
-    QAccessible::State state;
     if (!item())
-        return state;
+        return {};
+    QAccessible::State state = QuickAccessible::itemState(item());
     state.passwordEdit = true;
     state.editable = true;
     state.focusable = true;
-    state.focused = item()->hasActiveFocus();
-    state.disabled = !item()->isEnabled();
-    state.invisible = !item()->isVisible() || !item()->window() || !item()->window()->isVisible();
     state.readOnly = item()->property("readOnly").toBool();
     return state;
 }

@@ -100,28 +100,25 @@ screenshot confirm_quit_view_en
 $ATSPI press Quorix Cancel
 wait_for 10 window_gone || fail "Cancel did not close the quit confirmation"
 
-# The same client under a Chinese locale: the Chinese menu.
-stop_client
-mv "$OUT/client.log" "$OUT/client-en.log"
-start_client LANG=zh_CN.UTF-8
-await_icon "no tray icon under zh_CN"
-wait_for 20 icon_is white || fail "not white under zh_CN"
-menu menu_zh
-for label in 设备在线 退出网络 我的设备 设置 关于 退出; do
-    top_labels menu_zh | grep -qxF -- "$label" || fail "no menu entry '$label' under zh_CN: $(top_labels menu_zh | tr '\n' ';')"
-done
+# The same client started again under another locale: the entries of its menu.
+menu_in_locale() { # locale, name, labels...
+    local locale=$1 name=$2
+    shift 2
+    stop_client
+    mv "$OUT/client.log" "$OUT/client-before-$name.log"
+    start_client LANG="$locale"
+    await_icon "no tray icon under $locale"
+    wait_for 20 icon_is white || fail "not white under $locale"
+    menu "$name"
+    for label in "$@"; do
+        top_labels "$name" | grep -qxF -- "$label" ||
+            fail "no menu entry '$label' under $locale: $(top_labels "$name" | tr '\n' ';')"
+    done
+}
+menu_in_locale zh_CN.UTF-8 menu_zh 设备在线 退出网络 我的设备 设置 关于 退出
 
 # Traditional Chinese under zh_TW: the menu, and the leave confirmation over AT-SPI.
-stop_client
-mv "$OUT/client.log" "$OUT/client-zh_CN.log"
-start_client LANG=zh_TW.UTF-8
-await_icon "no tray icon under zh_TW"
-wait_for 20 icon_is white || fail "not white under zh_TW"
-menu menu_zh_TW
-for label in 裝置在線上 離開網路 我的裝置 設定 使用者中心 關於 結束; do
-    top_labels menu_zh_TW | grep -qxF -- "$label" ||
-        fail "no menu entry '$label' under zh_TW: $(top_labels menu_zh_TW | tr '\n' ';')"
-done
+menu_in_locale zh_TW.UTF-8 menu_zh_TW 裝置在線上 離開網路 我的裝置 設定 使用者中心 關於 結束
 grep -qE '^[0-9]+ 2 .*\] \(.*\) \[(直連|閒置|中繼|離線)\]$' "$OUT/menu_zh_TW.txt" ||
     fail "no device entry with a Traditional connection kind"
 menu_pick 離開網路
