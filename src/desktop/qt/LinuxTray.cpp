@@ -5,7 +5,6 @@
 #include "StatusNotifierItem.h"
 #include "TrayDBusTypes.h"
 
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
