@@ -33,12 +33,43 @@ QCoro::Task<> UpdateService::initialise(Settings& settings, Updater& updater, QU
 
 namespace {
 
-using Step = std::function<QCoro::Task<>()>;
+// The start-up steps: free coroutines over the facilities (a coroutine lambda must not capture).
+using Step = QCoro::Task<> (*)(StartUpFacilities&);
+
+QCoro::Task<> openSettings(StartUpFacilities& f) {
+    f.openSettings();
+    co_return;
+}
+
+QCoro::Task<> showTrayIcon(StartUpFacilities& f) {
+    qCDebug(lcApp, "TrayIconService: the blue icon");
+    f.tray.setIcon(QStringLiteral("images/tray_icon_blue.png"));
+    f.tray.setToolTip(QStringLiteral("Quorix"));
+    co_return;
+}
+
+QCoro::Task<> setUpNotifications(StartUpFacilities& f) {
+    qCDebug(lcApp, "NotificationService: application name Quorix");
+    f.notifications.setUp(QStringLiteral("Quorix"));
+    co_return;
+}
+
+QCoro::Task<> setUpLaunchAtLogin(StartUpFacilities& f) {
+    qCDebug(lcApp, "LaunchAtLoginService: set up");
+    const AppInformation info = f.appInfo.information();
+    f.launchAtLogin.setUp(info.name, f.executablePath, {});
+    co_return;
+}
+
+QCoro::Task<> setUpUpdates(StartUpFacilities& f) {
+    const std::shared_ptr<Settings> settings = f.settings();
+    co_await UpdateService::initialise(*settings, f.updater, f.updateFeedUrl);
+}
 
 // Builds a service, runs its initialisation, and registers it once that has completed.
-template <typename T> QCoro::Task<> registerService(ServiceRegistry& registry, Step init) {
+template <typename T> QCoro::Task<> registerService(ServiceRegistry& registry, Step init, StartUpFacilities& f) {
     auto instance = std::make_shared<T>();
-    co_await init();
+    co_await init(f);
     registry.put<T>(std::move(instance), false);
 }
 
@@ -52,12 +83,7 @@ QCoro::Task<> startUp(StartUpFacilities f) {
     qCDebug(lcApp, "Logger is Started at %s", qUtf8Printable(QSysInfo::kernelType()));
 #endif
 
-    // Steps are named values: g++ 12 mishandles temporaries inside co_await arguments.
-    Step openSettings = [&f]() -> QCoro::Task<> {
-        f.openSettings();
-        co_return;
-    };
-    co_await registerService<SettingsService>(registry, openSettings);
+    co_await registerService<SettingsService>(registry, openSettings, f);
 
     const bool ready = co_await f.commands.checkDaemon();
     f.commands.setServiceReady(ready);
@@ -67,34 +93,10 @@ QCoro::Task<> startUp(StartUpFacilities f) {
     co_await f.window.setSkipTaskbar(true);
     f.appearance.setEffect(QStringLiteral("disabled")); // not awaited
 
-    Step trayIcon = [&f]() -> QCoro::Task<> {
-        qCDebug(lcApp, "TrayIconService: the blue icon");
-        f.tray.setIcon(QStringLiteral("images/tray_icon_blue.png"));
-        f.tray.setToolTip(QStringLiteral("Quorix"));
-        co_return;
-    };
-    co_await registerService<TrayIconService>(registry, trayIcon);
-
-    Step notifications = [&f]() -> QCoro::Task<> {
-        qCDebug(lcApp, "NotificationService: application name Quorix");
-        f.notifications.setUp(QStringLiteral("Quorix"));
-        co_return;
-    };
-    co_await registerService<NotificationService>(registry, notifications);
-
-    Step launchAtLogin = [&f]() -> QCoro::Task<> {
-        qCDebug(lcApp, "LaunchAtLoginService: set up");
-        const AppInformation info = f.appInfo.information();
-        f.launchAtLogin.setUp(info.name, f.executablePath, {});
-        co_return;
-    };
-    co_await registerService<LaunchAtLoginService>(registry, launchAtLogin);
-
-    Step updates = [&f]() -> QCoro::Task<> {
-        const std::shared_ptr<Settings> settings = f.settings();
-        co_await UpdateService::initialise(*settings, f.updater, f.updateFeedUrl);
-    };
-    co_await registerService<UpdateService>(registry, updates);
+    co_await registerService<TrayIconService>(registry, showTrayIcon, f);
+    co_await registerService<NotificationService>(registry, setUpNotifications, f);
+    co_await registerService<LaunchAtLoginService>(registry, setUpLaunchAtLogin, f);
+    co_await registerService<UpdateService>(registry, setUpUpdates, f);
 
     f.showFrame();
 }

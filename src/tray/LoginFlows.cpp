@@ -2,6 +2,7 @@
 
 #include "TrayController.h"
 #include "TrayTexts.h"
+#include "ViewKey.h"
 #include "core/Core.h"
 #include "core/CoreError.h"
 #include "core/Logging.h"
@@ -174,7 +175,7 @@ void LoginFlows::leaveNetwork() {
         return;
     }
     ++m_memberships;
-    m_controller.notify(T::left());
+    m_controller.notify(T::leftNetwork());
     m_controller.closeWindow();
     m_controller.m_menu.showLeftNetwork();
     m_controller.applyContextMenu();

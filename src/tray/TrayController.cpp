@@ -1,6 +1,7 @@
 #include "TrayController.h"
 
 #include "TrayTexts.h"
+#include "ViewKey.h"
 #include "core/Core.h"
 #include "core/CoreError.h"
 #include "core/Logging.h"
@@ -447,6 +448,21 @@ void TrayController::startKeyLogin() {
 
 void TrayController::leaveNetwork() {
     m_login.leaveNetwork();
+}
+
+QVariantMap TrayController::viewKeys() {
+    return {{QStringLiteral("about"), ViewKey::about},
+            {QStringLiteral("keyLogin"), ViewKey::keyLogin},
+            {QStringLiteral("confirmQuit"), ViewKey::confirmQuit},
+            {QStringLiteral("confirmLeaveNetwork"), ViewKey::confirmLeaveNetwork},
+            {QStringLiteral("devices"), ViewKey::devices}};
+}
+
+void TrayController::confirm() {
+    if (m_viewKey == ViewKey::confirmQuit)
+        exitApp();
+    else if (m_viewKey == ViewKey::confirmLeaveNetwork)
+        leaveNetwork();
 }
 
 void TrayController::exitApp() {

@@ -55,6 +55,9 @@ struct TrayControllerDeps {
 class TrayController : public QObject, public Lifecycle {
     Q_OBJECT
     Q_PROPERTY(QString viewKey READ viewKey NOTIFY viewKeyChanged)
+    // The keys of the views, by name (about, keyLogin, confirmQuit, confirmLeaveNetwork, devices):
+    // what QML compares viewKey with.
+    Q_PROPERTY(QVariantMap viewKeys READ viewKeys CONSTANT)
     Q_PROPERTY(QString authKey READ authKey WRITE setAuthKey NOTIFY authKeyChanged)
     Q_PROPERTY(QString authKeyError READ authKeyError WRITE setAuthKeyError NOTIFY authKeyErrorChanged)
     Q_PROPERTY(bool loggingIn READ loggingIn NOTIFY loggingInChanged) // a key login runs
@@ -92,6 +95,9 @@ public:
     // Hands the held prefs to the engine; notifies `message` and answers true when it took them.
     bool applyPrefs(const QString& message);
     Q_INVOKABLE void exitApp();
+    // The confirmation view's confirm: quits the client or leaves the network, as the view shown
+    // at the moment of the press asks; nothing in any other view.
+    Q_INVOKABLE void confirm();
     // The about view's "访问官网": the product site in the default browser, when it can be opened.
     Q_INVOKABLE void openProductSite();
 
@@ -101,6 +107,7 @@ public:
 
     // Observable state.
     QString viewKey() const { return m_viewKey; }
+    static QVariantMap viewKeys();
     QString authKey() const { return m_authKey; }
     void setAuthKey(const QString& key);
     QString authKeyError() const { return m_authKeyError; }

@@ -2,6 +2,7 @@
 
 #include "DeviceText.h"
 #include "TrayTexts.h"
+#include "ViewKey.h"
 
 namespace T = TrayTexts;
 

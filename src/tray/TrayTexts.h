@@ -83,21 +83,9 @@ inline QString joined() { return QCoreApplication::translate("TrayTexts", "您�
 inline QString loggedIn() { return QCoreApplication::translate("TrayTexts", "登录成功"); }
 inline QString registered() { return QCoreApplication::translate("TrayTexts", "设备注册成功"); }
 inline QString registrationFailed() { return QCoreApplication::translate("TrayTexts", "设备注册失败,请重试"); }
-inline QString left() { return QCoreApplication::translate("TrayTexts", "退出网络成功"); }
+inline QString leftNetwork() { return QCoreApplication::translate("TrayTexts", "退出网络成功"); }
 inline QString leaveFailed() { return QCoreApplication::translate("TrayTexts", "退出网络失败,请重试"); }
 inline QString loginButton() { return QCoreApplication::translate("TrayTexts", "登录"); }
 inline QString loginButtonBusy() { return QCoreApplication::translate("TrayTexts", "正在登录..."); }
 
 } // namespace TrayTexts
-
-// The views the window shows, by the keys the views use.
-namespace ViewKey {
-inline const QString about = QStringLiteral("about");
-inline const QString keyLogin = QStringLiteral("authkey");
-inline const QString confirmQuit = QStringLiteral("exit");         // leave the application
-inline const QString confirmLeaveNetwork = QStringLiteral("quit"); // leave the network
-inline const QString devices = QStringLiteral("devices");          // find a device
-// No view: the state a refresh leaves.
-inline const QString connected = QStringLiteral("connected");
-inline const QString disconnected = QStringLiteral("disconnected");
-} // namespace ViewKey

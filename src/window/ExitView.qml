@@ -3,7 +3,8 @@ import Quorix
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// Confirms quitting the client ("exit") or leaving the network ("quit").
+// Confirms quitting the client or leaving the network; the controller does what the view shown
+// asks.
 ColumnLayout {
     id: view
     objectName: "exitView"
@@ -11,7 +12,7 @@ ColumnLayout {
     width: 420
 
     // The same Chinese texts ask both; other languages word each on its own.
-    readonly property bool leaving: Controller.viewKey === "quit"
+    readonly property bool leaving: Controller.viewKey === Controller.viewKeys.confirmLeaveNetwork
 
     Label {
         Layout.alignment: Qt.AlignHCenter
@@ -50,14 +51,7 @@ ColumnLayout {
             label: view.leaving ? qsTr("确认退出", "leaving the network") : qsTr("确认退出", "quitting the client")
             iconSource: "icons/sign-out.svg"
             fill: Theme.red
-            onActivated: {
-                // The key at the moment of the press decides.
-                const key = Controller.viewKey
-                if (key === "exit")
-                    Controller.exitApp()
-                else if (key === "quit")
-                    Controller.leaveNetwork()
-            }
+            onActivated: Controller.confirm()
         }
     }
 }

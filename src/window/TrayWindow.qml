@@ -11,11 +11,12 @@ FocusScope {
     focus: true
 
     readonly property string viewKey: Controller.viewKey
-    readonly property Component view: viewKey === "about" ? aboutView
-                                    : viewKey === "exit" ? exitView
-                                    : viewKey === "quit" ? exitView
-                                    : viewKey === "authkey" ? keyView
-                                    : viewKey === "devices" ? devicesView
+    readonly property var keys: Controller.viewKeys
+    readonly property Component view: viewKey === keys.about ? aboutView
+                                    : viewKey === keys.confirmQuit ? exitView
+                                    : viewKey === keys.confirmLeaveNetwork ? exitView
+                                    : viewKey === keys.keyLogin ? keyView
+                                    : viewKey === keys.devices ? devicesView
                                     : null
 
     Shortcut {

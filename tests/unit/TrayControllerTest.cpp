@@ -644,6 +644,30 @@ private Q_SLOTS:
         QCOMPARE(rig->core.logouts, 0);
     }
 
+    // The confirmation's confirm does what the view shown asks, and nothing in another view.
+    void confirmAsTheViewAsks_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("logouts");
+        QTest::addColumn<QList<int>>("exits");
+        QTest::newRow("quit the client") << "exit" << 0 << QList<int>{0};
+        QTest::newRow("leave the network") << "quit" << 1 << QList<int>{};
+        QTest::newRow("another view") << "about" << 0 << QList<int>{};
+    }
+    void confirmAsTheViewAsks() {
+        QFETCH(QString, view);
+        QFETCH(int, logouts);
+        QFETCH(QList<int>, exits);
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {running(), 0};
+        start();
+        QVERIFY(TrayController::viewKeys().values().contains(view));
+        controller->openView(view);
+        QTRY_COMPARE(controller->viewKey(), view);
+        controller->confirm();
+        QCOMPARE(rig->core.logouts, logouts);
+        QCOMPARE(rig->exit.statuses, exits);
+    }
+
     void desktopVersion_data() {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("shown");

@@ -34,7 +34,7 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
     m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::menuPath), m_menu.get());
     m_watcher = std::make_unique<QDBusServiceWatcher>(watcherService, m_bus,
                                                       QDBusServiceWatcher::WatchForOwnerChange);
-    connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, &LinuxTray::choose);
+    connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, &LinuxTray::askForHost);
     connect(m_watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, &LinuxTray::watcherLeft);
     // A watcher that leaves and is not back by then has gone for good (a restart takes a second
     // or two): the icon goes into an X11 tray, if there is one.
@@ -47,7 +47,7 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
         }
     });
     m_bus.connect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"),
-                  this, SLOT(choose()));
+                  this, SLOT(askForHost()));
 }
 
 LinuxTray::~LinuxTray() {
@@ -69,12 +69,12 @@ void LinuxTray::watcherLeft() {
         m_watcherGone.start();
 }
 
-void LinuxTray::choose() {
+void LinuxTray::askForHost() {
     m_watcherGone.stop();
     if (m_removed || !m_started)
         return;
     if (!m_bus.isConnected()) {
-        noHost();
+        useNoHost();
         return;
     }
     // Asked without blocking: start-up and the menu never wait for a panel. No watcher: an error.
@@ -88,7 +88,7 @@ void LinuxTray::choose() {
         if (!reply.isError() && reply.value().variant().toBool())
             useItem();
         else
-            noHost();
+            useNoHost();
     });
 }
 
@@ -105,14 +105,14 @@ void LinuxTray::useItem() {
     registerItem(); // again after a watcher restarts
 }
 
-void LinuxTray::noHost() {
+void LinuxTray::useNoHost() {
     if (m_removed || m_shown != Shown::Nothing)
         return; // a watcher going away or coming back: the item registers when it is back
     if (m_xembedAllowed) {
         qCDebug(lcLinuxTray, "no StatusNotifierItem host: the icon goes into the X11 tray");
         useXEmbed();
-    } else if (!m_said) {
-        m_said = true;
+    } else if (!m_waitLogged) {
+        m_waitLogged = true;
         qCDebug(lcLinuxTray, "waiting for a StatusNotifierItem host (a panel or bar with a tray)");
     }
 }
@@ -138,7 +138,7 @@ void LinuxTray::setIcon(const QString& assetPath) {
         m_xembed->setIcon(assetPath);
     if (!m_started) {
         m_started = true;
-        choose();
+        askForHost();
     }
 }
 

@@ -46,12 +46,13 @@ public:
     Shown shown() const { return m_shown; }
 
 private Q_SLOTS:
-    void choose();
+    // Asks the watcher whether a host runs, and shows the icon accordingly.
+    void askForHost();
     void watcherLeft();
 
 private:
     void useItem();
-    void noHost();
+    void useNoHost(); // no host: the XEmbed icon on X11, else a wait
     void useXEmbed();
     void registerItem();
     void pressed();
@@ -66,7 +67,7 @@ private:
     Shown m_shown = Shown::Nothing;
     bool m_started = false; // an icon was asked for: start-up has shown the first one
     bool m_removed = false;
-    bool m_said = false; // the wait for a tray has been logged
+    bool m_waitLogged = false; // the wait for a tray has been logged
     QString m_icon;
     QString m_toolTip;
 };
