@@ -368,34 +368,33 @@ bool TrayController::applyPrefs(const QString& message) {
     return taken;
 }
 
+bool TrayController::flipPref(std::optional<bool> PrefsDocument::*field, bool& on, const QString& turnedOn,
+                              const QString& turnedOff) {
+    const PrefsDocument before = *m_prefs;
+    const bool wasOn = on;
+    (*m_prefs).*field = !wasOn;
+    on = !wasOn;
+    if (applyPrefs(wasOn ? turnedOff : turnedOn))
+        return true;
+    // The engine did not take it: nothing was switched.
+    *m_prefs = before;
+    on = wasOn;
+    return false;
+}
+
 void TrayController::switchDns() {
     if (!m_prefs)
         return;
-    const PrefsDocument before = *m_prefs;
-    const bool wasOn = m_dnsOn;
-    m_prefs->corpDNS = !wasOn;
-    m_dnsOn = !wasOn;
-    if (!applyPrefs(wasOn ? T::dnsDisabled() : T::dnsEnabled())) {
-        // The engine did not take it: nothing was switched.
-        m_prefs = before;
-        m_dnsOn = wasOn;
-    }
+    flipPref(&PrefsDocument::corpDNS, m_dnsOn, T::dnsEnabled(), T::dnsDisabled());
     refresh();
 }
 
 void TrayController::switchRoutes() {
     if (!m_prefs)
         return;
-    const PrefsDocument before = *m_prefs;
-    const bool wasOn = m_routesOn;
-    m_prefs->routeAll = !wasOn;
-    m_routesOn = !wasOn;
-    if (!applyPrefs(wasOn ? T::routesDisabled() : T::routesEnabled())) {
-        m_prefs = before;
-        m_routesOn = wasOn;
-        return; // the entry keeps its mark and label
-    }
-    m_menu.showRoutes(m_routesOn);
+    // Refused, the entry keeps its mark and label.
+    if (flipPref(&PrefsDocument::routeAll, m_routesOn, T::routesEnabled(), T::routesDisabled()))
+        m_menu.showRoutes(m_routesOn);
 }
 
 QCoro::Task<> TrayController::switchLaunchAtLogin() {

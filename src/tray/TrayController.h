@@ -166,6 +166,11 @@ private:
     QCoro::Task<> install();
     void switchDns();
     void switchRoutes();
+    // Flips one switch of the held prefs (and `on`, its shown state) and hands the prefs to the
+    // engine, which notifies `turnedOn` or `turnedOff`; refused, nothing was switched. Answers
+    // whether the engine took them.
+    bool flipPref(std::optional<bool> PrefsDocument::*field, bool& on, const QString& turnedOn,
+                  const QString& turnedOff);
     void copyAddress(const QString& address);
 
     TrayControllerDeps m_deps;
