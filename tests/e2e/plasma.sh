@@ -29,8 +29,7 @@ host_registered() {
 }
 start_kded() {
     kded5 >>"$OUT/kded.log" 2>&1 &
-    KDED_PID=$!
-    PIDS+=("$KDED_PID")
+    PIDS+=($!)
     wait_for 20 dbus-send --session --print-reply --dest=org.kde.kded5 /kded org.kde.kded5.loadedModules ||
         fail "kded5 did not start"
     # The watcher is a kded module; a full session loads it at login.
@@ -39,13 +38,22 @@ start_kded() {
 }
 start_plasmashell() {
     plasmashell --no-respawn >>"$OUT/plasmashell.log" 2>&1 &
-    PLASMA_PID=$!
-    PIDS+=("$PLASMA_PID")
+    PIDS+=($!)
     wait_for 40 host_registered || fail "plasmashell's tray did not register as a host"
 }
-restart() { # pid variable, start function
-    kill "${!1}"
-    wait "${!1}" 2>/dev/null || true
+# The process that owns a name on the session bus. The bus may have started kded5 itself (a
+# call to it before ours was up), and then the one started here ended at once: the owner is
+# the one to restart.
+owner_pid() { # bus name
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" | awk '/uint32/ {print $2}'
+}
+restart() { # bus name, start function
+    local pid
+    pid=$(owner_pid "$1") || fail "nothing owns $1"
+    PIDS+=("$pid")
+    kill "$pid"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     "$2"
 }
 
@@ -88,9 +96,9 @@ import -display "$DISPLAY" -window root "PNG32:$OUT/menu.png"
 grep -q 'the host opens the menu' "$OUT/client.log" || fail "the client did not hear its menu open"
 xdotool key Escape mousemove 500 300 # Plasma draws a hovered icon lighter
 
-restart PLASMA_PID start_plasmashell
+restart org.kde.plasmashell start_plasmashell
 await_red_icon after_plasmashell_restart
-restart KDED_PID start_kded
+restart org.kde.kded5 start_kded
 await_red_icon after_kded_restart
 
 # Joined: the connected icon (white, with a dark edge) stands out on the light panel.
