@@ -32,4 +32,17 @@ struct TrayMenuItem {
         static int id = 0;
         return ++id;
     }
+    // An item with a fresh id; a "checkbox" starts unchecked.
+    static std::shared_ptr<TrayMenuItem> make(const QString& key, const QString& type, const QString& label,
+                                              bool disabled = false) {
+        auto made = std::make_shared<TrayMenuItem>();
+        made->id = nextId();
+        made->key = key;
+        made->type = type;
+        made->label = label;
+        made->disabled = disabled;
+        if (type == QLatin1String("checkbox"))
+            made->checked = false;
+        return made;
+    }
 };

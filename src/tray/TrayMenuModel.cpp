@@ -28,16 +28,9 @@ TrayMenuModel::TrayMenuModel(MenuCommands commands) : m_commands(std::move(comma
 
 TrayMenuItemPtr TrayMenuModel::item(const QString& key, const QString& type, const QString& label,
                                     bool enabled, const std::function<void()>& action) {
-    auto made = std::make_shared<TrayMenuItem>();
-    made->id = TrayMenuItem::nextId();
-    made->key = key;
-    made->type = type;
-    made->label = label;
-    made->disabled = !enabled;
+    TrayMenuItemPtr made = TrayMenuItem::make(key, type, label, !enabled);
     if (action)
         made->clickAction = [action](TrayMenuItem&) { action(); };
-    if (type == QLatin1String("checkbox"))
-        made->checked = false;
     return made;
 }
 

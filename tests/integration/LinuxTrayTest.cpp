@@ -4,7 +4,6 @@
 
 #include "desktop/qt/LinuxTray.h"
 #include "../fakes/FakeStatusNotifierWatcher.h"
-#include "../fakes/MenuItems.h"
 #include "../fakes/PrivateBus.h"
 #include "desktop/qt/StatusNotifierItem.h"
 #include "desktop/qt/TrayDBusTypes.h"
@@ -34,7 +33,7 @@ public Q_SLOTS:
 namespace {
 
 TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label) {
-    auto i = menuItem(key, type, label);
+    auto i = TrayMenuItem::make(key, type, label);
     if (i->checked)
         i->checked = true;
     return i;

@@ -2,7 +2,6 @@
 // the menu is real, the icon is not shown).
 
 #include "desktop/qt/QtTray.h"
-#include "../fakes/MenuItems.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,7 +12,7 @@
 namespace {
 
 TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool disabled = false) {
-    return menuItem(key, type, label, disabled);
+    return TrayMenuItem::make(key, type, label, disabled);
 }
 
 TrayMenuItemPtr separator() {

@@ -2,14 +2,13 @@
 // properties and changes out.
 
 #include "desktop/qt/DBusMenuModel.h"
-#include "../fakes/MenuItems.h"
 
 #include <QTest>
 
 namespace {
 
 TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool disabled = false) {
-    return menuItem(key, type, label, disabled);
+    return TrayMenuItem::make(key, type, label, disabled);
 }
 
 // account, separator, 我的设备 (n devices), 设置 (dns).
