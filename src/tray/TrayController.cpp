@@ -24,7 +24,8 @@ namespace T = TrayTexts;
 
 TrayController::TrayController(TrayControllerDeps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)), m_menu(menuCommands()),
-      m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener), m_devices([this](const QString& address) { copyAddress(address); }) {}
+      m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener),
+      m_devices([this](const QString& address) { copyAddress(address); }) {}
 
 TrayController::~TrayController() {
     detach();

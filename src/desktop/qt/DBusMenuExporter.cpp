@@ -103,11 +103,15 @@ void DBusMenuExporter::setMenu(const TrayMenu& menu) {
         QList<DBusMenuItemKeys> removed;
         for (const auto& [id, names] : changes.removed)
             removed << DBusMenuItemKeys{id, names};
-        QDBusMessage signal =
-            QDBusMessage::createSignal(m_path, dbusMenu, QStringLiteral("ItemsPropertiesUpdated"));
-        signal << QVariant::fromValue(updated) << QVariant::fromValue(removed);
-        m_bus.send(signal);
+        propertiesUpdated(updated, removed);
     }
+}
+
+void DBusMenuExporter::propertiesUpdated(const QList<DBusMenuItemProperties>& updated,
+                                         const QList<DBusMenuItemKeys>& removed) {
+    QDBusMessage signal = QDBusMessage::createSignal(m_path, dbusMenu, QStringLiteral("ItemsPropertiesUpdated"));
+    signal << QVariant::fromValue(updated) << QVariant::fromValue(removed);
+    m_bus.send(signal);
 }
 
 bool DBusMenuExporter::showing(int id) {
@@ -147,11 +151,8 @@ void DBusMenuExporter::restateToggle(int id) {
     const DBusMenuModel::Node* node = m_model.node(id);
     if (!node || !node->properties.contains(QStringLiteral("toggle-state")))
         return;
-    const QList<DBusMenuItemProperties> updated{
-        {id, {{QStringLiteral("toggle-state"), node->properties.value(QStringLiteral("toggle-state"))}}}};
-    QDBusMessage signal = QDBusMessage::createSignal(m_path, dbusMenu, QStringLiteral("ItemsPropertiesUpdated"));
-    signal << QVariant::fromValue(updated) << QVariant::fromValue(QList<DBusMenuItemKeys>());
-    m_bus.send(signal);
+    propertiesUpdated({{id, {{QStringLiteral("toggle-state"), node->properties.value(QStringLiteral("toggle-state"))}}}},
+                      {});
 }
 
 bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {

@@ -4,6 +4,7 @@
 // whose structure changed, ItemsPropertiesUpdated for labels, marks and enabled states alone.
 
 #include "DBusMenuModel.h"
+#include "TrayDBusTypes.h"
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
@@ -30,6 +31,7 @@ public:
 private:
     void click(int id);
     void restateToggle(int id);
+    void propertiesUpdated(const QList<DBusMenuItemProperties>& updated, const QList<DBusMenuItemKeys>& removed);
     bool showing(int id);
 
     QDBusConnection m_bus;
