@@ -1,11 +1,11 @@
 #include "LoginFlows.h"
 
-#include "TrayController.h"
 #include "TrayTexts.h"
-#include "ViewKey.h"
 #include "core/Core.h"
 #include "core/CoreError.h"
 #include "core/Logging.h"
+#include "core/PrefsDocument.h"
+#include "core/StatusDocument.h"
 #include "desktop/ProcessExit.h"
 #include "desktop/Timers.h"
 #include "desktop/UrlOpener.h"
@@ -15,8 +15,8 @@
 using namespace std::chrono_literals;
 namespace T = TrayTexts;
 
-LoginFlows::LoginFlows(TrayController& controller, Core& core, Timers& timers, UrlOpener& urlOpener)
-    : m_controller(controller), m_core(core), m_timers(timers), m_urlOpener(urlOpener) {}
+LoginFlows::LoginFlows(LoginHost& host, Core& core, Timers& timers, UrlOpener& urlOpener)
+    : m_host(host), m_core(core), m_timers(timers), m_urlOpener(urlOpener) {}
 
 void LoginFlows::setControlServer(const QString& url) {
     m_loginArgs << QStringLiteral("--login-server=") + url;
@@ -37,19 +37,19 @@ bool LoginFlows::isUnsafeAuthKey(const QString& key) {
 
 void LoginFlows::startKeyLogin(const QString& key) {
     // One at a time: a screen reader can press the button while it is disabled.
-    if (m_controller.loggingIn())
+    if (m_host.loggingIn())
         return;
-    m_controller.setLoggingIn(true);
-    m_controller.notify(T::connecting());
-    keyLoginAfterPause(key, m_controller.m_windowCloses);
+    m_host.setLoggingIn(true);
+    m_host.notify(T::connecting());
+    keyLoginAfterPause(key, m_host.windowCloses());
 }
 
 QCoro::Task<> LoginFlows::keyLoginAfterPause(QString key, quint64 windowClosesBefore) {
     co_await m_timers.sleep(1s);
-    if (m_controller.m_windowCloses != windowClosesBefore) {
+    if (m_host.windowCloses() != windowClosesBefore) {
         // The window was closed during the pause: the user cancelled this login.
         qCDebug(lcTray, "key login cancelled: the window was closed");
-        m_controller.setLoggingIn(false);
+        m_host.setLoggingIn(false);
         co_return;
     }
     keyLogin(key);
@@ -71,22 +71,22 @@ void LoginFlows::keyLogin(const QString& key) {
         }
     }
     if (code != 0) {
-        m_controller.setAuthKeyError(T::keyLoginFailedLine());
-        m_controller.notify(T::checkYourKey());
+        m_host.setAuthKeyError(T::keyLoginFailedLine());
+        m_host.notify(T::checkYourKey());
     } else {
         ++m_memberships;
-        m_controller.notify(T::joined());
-        m_controller.closeWindow();
+        m_host.notify(T::joined());
+        m_host.closeWindow();
     }
-    m_controller.setLoggingIn(false);
+    m_host.setLoggingIn(false);
 }
 
 QCoro::Task<> LoginFlows::webLogin() {
     try {
-        m_controller.notify(T::connecting());
+        m_host.notify(T::connecting());
         co_await requestWebLogin();
         if (m_webLoginUrl.isEmpty())
-            m_controller.notify(T::cannotReachControl());
+            m_host.notify(T::cannotReachControl());
         else
             m_urlOpener.open(QUrl(m_webLoginUrl));
         co_await waitForLogin();
@@ -121,35 +121,35 @@ QCoro::Task<> LoginFlows::waitForLogin() {
         // The device joined by another flow, or the user left: nothing is left to wait for.
         if (m_memberships != membershipsBefore)
             co_return;
-        const std::optional<CoreReply> reply = m_controller.readStatus();
-        if (!reply || !m_controller.storeStatus(*reply) || reply->code != 0)
+        const StatusDocument* status = m_host.fetchStatus();
+        if (!status)
             continue;
-        const StatusDocument& s = *m_controller.m_status;
+        const StatusDocument& s = *status;
         const std::string state = s.backendState.value_or("");
         if (state == "Running" && s.tailscaleIPs) {
             ++m_memberships;
-            m_controller.showConnected();
-            m_controller.notify(T::loggedIn());
-            m_controller.refresh();
+            m_host.showConnected();
+            m_host.notify(T::loggedIn());
+            m_host.refresh();
             co_return;
         }
         if (state == "NeedsLogin" && s.tailscaleIPs && (!s.authURL || !s.authURL->empty()))
             registerDevice();
     }
-    m_controller.showDisconnected();
+    m_host.showDisconnected();
 }
 
 void LoginFlows::registerDevice() {
-    const std::optional<CoreReply> statusReply = m_controller.readStatus();
-    if (!statusReply || !m_controller.storeStatus(*statusReply) || statusReply->code != 0)
+    const StatusDocument* status = m_host.fetchStatus();
+    if (!status)
         return;
-    const StatusDocument& s = *m_controller.m_status;
+    const StatusDocument& s = *status;
     if (s.backendState.value_or("") != "NeedsLogin" || (s.authURL && s.authURL->empty()) || !s.tailscaleIPs)
         return;
-    const std::optional<CoreReply> prefsReply = m_controller.readPrefs();
-    if (!prefsReply || prefsReply->code != 0 || !m_controller.storePrefs(*prefsReply))
+    PrefsDocument* held = m_host.fetchPrefs();
+    if (!held)
         return;
-    PrefsDocument& prefs = *m_controller.m_prefs;
+    PrefsDocument& prefs = *held;
     prefs.corpDNS = false;
     prefs.routeAll = false;
     int32_t code = -1;
@@ -158,7 +158,7 @@ void LoginFlows::registerDevice() {
     } catch (const CoreError& e) {
         qCDebug(lcTray, "StartPrefs: %s", e.what());
     }
-    m_controller.notify(code == 0 ? T::registered() : T::registrationFailed());
+    m_host.notify(code == 0 ? T::registered() : T::registrationFailed());
 }
 
 void LoginFlows::leaveNetwork() {
@@ -170,15 +170,12 @@ void LoginFlows::leaveNetwork() {
     }
     if (code != 0) {
         // Refused, or the call could not be made: the device is still in its network.
-        m_controller.notify(T::leaveFailed());
-        m_controller.closeWindow();
+        m_host.notify(T::leaveFailed());
+        m_host.closeWindow();
         return;
     }
     ++m_memberships;
-    m_controller.notify(T::leftNetwork());
-    m_controller.closeWindow();
-    m_controller.m_menu.showLeftNetwork();
-    m_controller.applyContextMenu();
-    m_controller.setViewKey(ViewKey::disconnected);
-    m_controller.showIcon();
+    m_host.notify(T::leftNetwork());
+    m_host.closeWindow();
+    m_host.showLeftNetwork();
 }

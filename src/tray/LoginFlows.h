@@ -1,7 +1,7 @@
 #pragma once
 // Joining and leaving a network: the key login, the web login with its wait, the device
-// registration while it waits, and leaving the network. They run over the controller's state
-// and presentation (TrayController) and call the core themselves.
+// registration while it waits, and leaving the network. They call the core themselves and reach
+// the held documents and what the user sees through LoginHost (the controller).
 
 #include <QString>
 #include <QStringList>
@@ -9,12 +9,39 @@
 
 class Core;
 class Timers;
-class TrayController;
 class UrlOpener;
+struct PrefsDocument;
+struct StatusDocument;
+
+// What the flows need of the one that runs them.
+class LoginHost {
+public:
+    // Reads the engine's status (preferences) now and holds it. The held document when the
+    // engine answered with code 0 and the text could be read; null otherwise.
+    virtual const StatusDocument* fetchStatus() = 0;
+    virtual PrefsDocument* fetchPrefs() = 0;
+
+    virtual void notify(const QString& message) = 0;
+    virtual bool loggingIn() const = 0; // a key login runs
+    virtual void setLoggingIn(bool on) = 0;
+    virtual void setAuthKeyError(const QString& error) = 0;
+    // Counts the window's closes: a flow that waited sees whether it was closed meanwhile.
+    virtual quint64 windowCloses() const = 0;
+    virtual void closeWindow() = 0;
+
+    // The device's state as a flow found it.
+    virtual void showConnected() = 0;
+    virtual void showDisconnected() = 0;
+    virtual void showLeftNetwork() = 0;
+    virtual void refresh() = 0;
+
+protected:
+    ~LoginHost() = default;
+};
 
 class LoginFlows {
 public:
-    LoginFlows(TrayController& controller, Core& core, Timers& timers, UrlOpener& urlOpener);
+    LoginFlows(LoginHost& host, Core& core, Timers& timers, UrlOpener& urlOpener);
 
     // Appends the control server to the login arguments; once, at the controller's creation.
     void setControlServer(const QString& url);
@@ -41,7 +68,7 @@ public:
 private:
     QCoro::Task<> keyLoginAfterPause(QString key, quint64 windowClosesBefore);
 
-    TrayController& m_controller;
+    LoginHost& m_host;
     Core& m_core;
     Timers& m_timers;
     UrlOpener& m_urlOpener;

@@ -121,36 +121,27 @@ QString TrayController::loginButtonLabel() const {
 
 // --- core reads ---------------------------------------------------------------------------
 
-std::optional<CoreReply> TrayController::readPrefs() {
+// Only a document the engine answered with code 0 is held: the switches edit the held document
+// and send it back whole, so an unusable one would reach the engine.
+PrefsDocument* TrayController::fetchPrefs() {
     try {
-        return m_deps.core.prefs();
+        const CoreReply reply = m_deps.core.prefs();
+        if (reply.code != 0)
+            return nullptr;
+        m_prefs = readPrefsDocument(reply.text);
+        return &*m_prefs;
     } catch (const CoreError& e) {
         qCDebug(lcTray, "GetPrefs: %s", e.what());
-        return std::nullopt;
-    }
-}
-
-std::optional<CoreReply> TrayController::readStatus() {
-    try {
-        return m_deps.core.status();
-    } catch (const CoreError& e) {
-        qCDebug(lcTray, "GetStatus: %s", e.what());
-        return std::nullopt;
-    }
-}
-
-bool TrayController::storePrefs(const CoreReply& reply) {
-    try {
-        m_prefs = readPrefsDocument(reply.text);
-        return true;
     } catch (const DocumentError& e) {
         qCDebug(lcTray, "%s", e.what()); // names the key path, never a value
-        return false;
     }
+    return nullptr;
 }
 
-bool TrayController::storeStatus(const CoreReply& reply) {
+// A status answered with another code is held too (it still tells the state), but not given out.
+const StatusDocument* TrayController::fetchStatus() {
     try {
+        const CoreReply reply = m_deps.core.status();
         StatusDocument doc = readStatusDocument(reply.text);
         if (!m_status || !(*m_status == doc)) {
             m_status = std::move(doc);
@@ -158,11 +149,13 @@ bool TrayController::storeStatus(const CoreReply& reply) {
             // waits (the event loop runs) before its refresh.
             showDevices(reply.code == 0);
         }
-        return true;
+        return reply.code == 0 ? &*m_status : nullptr;
+    } catch (const CoreError& e) {
+        qCDebug(lcTray, "GetStatus: %s", e.what());
     } catch (const DocumentError& e) {
         qCDebug(lcTray, "%s", e.what());
-        return false;
     }
+    return nullptr;
 }
 
 void TrayController::showDevices(bool answered) {
@@ -186,21 +179,17 @@ void TrayController::refresh() {
     if (m_deps.commands.serviceReady()) {
         m_menu.showServiceReady();
 
-        // Only a document the engine answered with code 0 is held: the switches edit the held
-        // document and send it back whole, so an unusable one would reach the engine.
-        const std::optional<CoreReply> prefsReply = readPrefs();
-        if (prefsReply && prefsReply->code == 0 && storePrefs(*prefsReply)) {
-            m_menu.showPrefs(*m_prefs);
-            if (m_prefs->corpDNS)
-                m_dnsOn = *m_prefs->corpDNS;
-            if (m_prefs->routeAll)
-                m_routesOn = *m_prefs->routeAll;
+        if (const PrefsDocument* prefs = fetchPrefs()) {
+            m_menu.showPrefs(*prefs);
+            if (prefs->corpDNS)
+                m_dnsOn = *prefs->corpDNS;
+            if (prefs->routeAll)
+                m_routesOn = *prefs->routeAll;
         }
 
-        const std::optional<CoreReply> statusReply = readStatus();
-        const bool statusRead = statusReply && storeStatus(*statusReply);
-        const bool answered = statusRead && statusReply->code == 0;
-        const bool running = m_menu.showStatus(answered ? &*m_status : nullptr);
+        const StatusDocument* status = fetchStatus();
+        const bool answered = status != nullptr;
+        const bool running = m_menu.showStatus(status);
         // A replaced document reached the list as it was stored; this catches the same document
         // answered otherwise (a failed read, a code that is not 0).
         if (running != (m_devices.peers() != nullptr))
@@ -247,6 +236,13 @@ void TrayController::showConnected() {
     if (!m_deps.window.isVisible())
         setViewKey(ViewKey::connected);
     m_menu.showConnected(m_status ? &*m_status : nullptr);
+    showIcon();
+}
+
+void TrayController::showLeftNetwork() {
+    m_menu.showLeftNetwork();
+    applyContextMenu();
+    setViewKey(ViewKey::disconnected);
     showIcon();
 }
 

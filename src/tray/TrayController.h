@@ -1,12 +1,12 @@
 #pragma once
 // The one long-lived controller: its life cycle, the core reads and the refresh, the menu's
 // commands, and the state the tray window's views read. The menu itself is TrayMenuModel; the
-// login flows are LoginFlows. All platform work goes through the desktop facilities it is given.
+// login flows are LoginFlows, which reach the controller as their LoginHost. All platform work
+// goes through the desktop facilities it is given.
 
 #include "DeviceListModel.h"
 #include "LoginFlows.h"
 #include "TrayMenuModel.h"
-#include "core/CoreCalls.h"
 #include "core/PrefsDocument.h"
 #include "core/StatusDocument.h"
 #include "desktop/Lifecycle.h"
@@ -52,7 +52,7 @@ struct TrayControllerDeps {
     QString rightsHolder; // the holder of the rights the about view names
 };
 
-class TrayController : public QObject, public Lifecycle {
+class TrayController : public QObject, public Lifecycle, private LoginHost {
     Q_OBJECT
     Q_PROPERTY(QString viewKey READ viewKey NOTIFY viewKeyChanged)
     // The keys of the views, by name (about, keyLogin, confirmQuit, confirmLeaveNetwork, devices):
@@ -79,13 +79,13 @@ public:
     void ready();
 
     // State and refresh.
-    void refresh();
+    void refresh() override;
     // The device's state as a login flow found it; a view the user has open in the window stays.
-    void showConnected();
-    void showDisconnected();
+    void showConnected() override;
+    void showDisconnected() override;
     void applyContextMenu();
-    void notify(const QString& message);
-    Q_INVOKABLE void closeWindow();
+    void notify(const QString& message) override;
+    Q_INVOKABLE void closeWindow() override;
     void onTrayIconPressed();
     void loadDesktopVersion();
 
@@ -111,8 +111,8 @@ public:
     QString authKey() const { return m_authKey; }
     void setAuthKey(const QString& key);
     QString authKeyError() const { return m_authKeyError; }
-    void setAuthKeyError(const QString& error);
-    bool loggingIn() const { return m_loggingIn; }
+    void setAuthKeyError(const QString& error) override;
+    bool loggingIn() const override { return m_loggingIn; }
     QString loginButtonLabel() const;
     QString desktopVersion() const { return m_desktopVersion; }
     QString coreVersion() const { return m_coreVersion; }
@@ -139,20 +139,20 @@ Q_SIGNALS:
     void coreVersionChanged();
 
 private:
-    friend class LoginFlows; // the flows share the held documents and the presentation
+    // What the login flows reach (LoginHost). The reads leave the held document as it was when
+    // the text cannot be read.
+    const StatusDocument* fetchStatus() override;
+    PrefsDocument* fetchPrefs() override;
+    void setLoggingIn(bool on) override;
+    quint64 windowCloses() const override { return m_windowCloses; }
+    void showLeftNetwork() override;
 
     void setViewKey(const QString& key);
-    void setLoggingIn(bool on);
     void setDesktopVersion(const QString& version);
     void setCoreVersion(const QString& version);
     void showIcon();
     void detach();
 
-    // Core reads that leave the held document as it was when the text cannot be read.
-    std::optional<CoreReply> readPrefs();
-    std::optional<CoreReply> readStatus();
-    bool storePrefs(const CoreReply& reply);
-    bool storeStatus(const CoreReply& reply);
     QString readCoreVersion();
     // The devices view's list over the held status, or empty when the device does not run.
     void showDevices(bool answered);

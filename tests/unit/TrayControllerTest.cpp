@@ -300,6 +300,7 @@ private Q_SLOTS:
         QCOMPARE(rig->clipboard.text, QStringLiteral("100.64.0.3"));
     }
 
+    // What the controller shows of a key login's outcome (the flow's cases: LoginFlowsTest).
     void keyLogin_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("code");
@@ -307,11 +308,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("joined");
         QTest::newRow("accepted") << "qrx-auth-12345678" << 0 << true << true;
         QTest::newRow("wrong key") << "qrx-auth-wrong" << 2 << true << false;
-        QTest::newRow("blanks are sent as typed") << "  qrx-auth-12345678 " << 0 << true << true;
-        QTest::newRow("argument of its own")
+        QTest::newRow("refused before the core")
             << "k, --login-server=https://evil.example" << 0 << false << false;
-        QTest::newRow("bracket") << "k]" << 0 << false << false;
-        QTest::newRow("control character") << "k\n--reset" << 0 << false << false;
     }
     void keyLogin() {
         QFETCH(QString, key);
@@ -376,9 +374,11 @@ private Q_SLOTS:
     }
     void unusablePrefsAreNeverSentBack() {
         QFETCH(bool, usableFirst);
-        const std::string usable =
-            json{{"ControlURL", "https://c.example"}, {"RouteAll", false}, {"CorpDNS", true}, {"WantRunning", true}}
-                .dump();
+        const std::string usable = json{
+            {"ControlURL", "https://c.example"},
+            {"RouteAll", false},
+            {"CorpDNS", true},
+            {"WantRunning", true}}.dump();
         const std::string unusable = json{{"RouteAll", true}, {"CorpDNS", false}}.dump();
         rig->core.prefsReply = {usableFirst ? usable : unusable, usableFirst ? 0 : 7};
         rig->core.statusReply = {running(), 0};
@@ -415,7 +415,8 @@ private Q_SLOTS:
         };
         controller->startKeyLogin();
         QCOMPARE(rig->core.keyLogins.size(), 1);
-        QCOMPARE(rig->notifications.titles(), QStringList({"正在连接注册中心,请稍等...", "您已经成功加入新的网络!"}));
+        QCOMPARE(rig->notifications.titles(),
+                 QStringList({"正在连接注册中心,请稍等...", "您已经成功加入新的网络!"}));
         QVERIFY(!controller->loggingIn());
         QCOMPARE(busy.count(), 2);
     }
@@ -484,39 +485,6 @@ private Q_SLOTS:
         QCOMPARE(controller->devices()->rowCount(), 0);
     }
 
-    void webLoginAfterFourFailures() {
-        rig->core.prefsReply = {loggedInPrefs(), 0};
-        start();
-        rig->core.webReplies = {
-            {"", 1}, {"", 1}, {"javascript:alert(1)", 0}, {"", 0}, {"https://login.example.net/a/1", 0}};
-        rig->core.statusReply = {running(), 0};
-        click("login");
-        QCOMPARE(rig->core.webLogins.size(), 5);
-        QCOMPARE(LoginFlows::argListText(rig->core.webLogins[0]),
-                 "[login, --timeout=3s, --accept-routes=false, --accept-dns=false, --login-server=" +
-                     controlUrl + "]");
-        QCOMPARE(rig->opener.opened, QList<QUrl>{QUrl("https://login.example.net/a/1")});
-        QCOMPARE(rig->timers.sleeps,
-                 QList<std::chrono::milliseconds>({2000ms, 2000ms, 2000ms, 2000ms, 3000ms}));
-        QCOMPARE(rig->notifications.titles(), QStringList({"正在连接注册中心,请稍等...", "登录成功"}));
-        QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_white.png"));
-    }
-
-    void webLoginThatNeverCompletes() {
-        rig->core.prefsReply = {loggedInPrefs(), 0};
-        start();
-        rig->core.webReplies = {{"https://login.example.net/first", 0}};
-        rig->core.statusReply = {"{\"BackendState\": \"NeedsLogin\"}", 0};
-        click("login");
-        QCOMPARE(rig->timers.sleeps.count(3000ms), 200);
-        QCOMPARE(rig->tray.toolTip, QStringLiteral("Quorix: 未连接"));
-        // Five failures later, the earlier address opens again.
-        click("login");
-        QCOMPARE(rig->opener.opened.size(), 2);
-        QCOMPARE(rig->opener.opened[1], QUrl("https://login.example.net/first"));
-        QVERIFY(!rig->notifications.titles().contains("无法连接注册中心,请重试"));
-    }
-
     // The devices view never reads positions in a document that was replaced: a login flow that
     // stores a new status and then waits shows it at once, not at its next refresh.
     void devicesViewFollowsEachStoredStatus() {
@@ -536,35 +504,6 @@ private Q_SLOTS:
         QVERIFY(rowsWhileWaiting.size() > 2);
         QCOMPARE(rowsWhileWaiting[0], 2); // before the first poll
         QCOMPARE(rowsWhileWaiting[1], 0); // the device no longer runs
-    }
-
-    // A status that asks for login while it has addresses: each poll hands the prefs back with
-    // DNS and routes off, until the device runs.
-    void needsLoginWithAddressesRegistersEachPoll() {
-        rig->core.prefsReply = {loggedInPrefs(true, true), 0};
-        start();
-        rig->core.webReplies = {{"https://login.example.net/a", 0}};
-        const std::string needsLogin =
-            json{{"BackendState", "NeedsLogin"}, {"AuthURL", "https://x"}, {"TailscaleIPs", {"100.64.0.5"}}}
-                .dump();
-        rig->core.statusReply = {needsLogin, 0};
-        int polls = 0;
-        rig->core.beforeStatus = [&] {
-            if (rig->timers.sleeps.count(3000ms) > polls) { // a new poll
-                polls = int(rig->timers.sleeps.count(3000ms));
-                rig->core.startPrefsCode = polls == 2 ? 1 : 0;
-                rig->core.statusReply = {polls <= 3 ? needsLogin : running(), 0};
-            }
-        };
-        click("login");
-        QCOMPARE(rig->core.startPrefsTexts.size(), 3);
-        for (const auto& text : rig->core.startPrefsTexts) {
-            const json sent = json::parse(text);
-            QVERIFY(!sent["CorpDNS"].get<bool>() && !sent["RouteAll"].get<bool>());
-        }
-        QCOMPARE(rig->notifications.titles().mid(1),
-                 QStringList({"设备注册成功", "设备注册失败,请重试", "设备注册成功", "登录成功"}));
-        QCOMPARE(rig->timers.sleeps.count(3000ms), 4);
     }
 
     void leaveNetwork() {
@@ -601,27 +540,6 @@ private Q_SLOTS:
         QCOMPARE(rig->tray.removed, exits);
         QCOMPARE(rig->notifications.titles(),
                  exits ? QStringList() : QStringList{"无法打开窗口,请重新安装 Quorix"});
-    }
-
-    // Failures that are not reported as success.
-    void leaveNetworkThatFails_data() {
-        QTest::addColumn<bool>("missing");
-        QTest::addColumn<int>("code");
-        QTest::newRow("the export is missing") << true << 0;
-        QTest::newRow("the engine refused") << false << 1;
-    }
-    void leaveNetworkThatFails() {
-        QFETCH(bool, missing);
-        QFETCH(int, code);
-        rig->core.prefsReply = {loggedInPrefs(), 0};
-        rig->core.statusReply = {running(), 0};
-        start();
-        rig->core.logoutMissing = missing;
-        rig->core.logoutCode = code;
-        controller->leaveNetwork();
-        QCOMPARE(rig->notifications.titles(), QStringList{"退出网络失败,请重试"});
-        QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_white.png"));
-        QVERIFY(!item("quit")->disabled && !item("ipaddress")->disabled);
     }
 
     void installWhoseElevationCannotStart() {
