@@ -8,7 +8,7 @@
 #include "../tests/fakes/FakeStatusNotifierWatcher.h"
 #include "BenchSupport.h"
 #include "core/Core.h"
-#include "desktop/qt/DBusMenuExporter.h"
+#include "desktop/qt/sni/DBusMenuExporter.h"
 #include "desktop/qt/QtTray.h"
 #include "tray/TrayMenuModel.h"
 

@@ -15,6 +15,9 @@
 //                                       the same model (an XEmbed QMenu): Down to each entry,
 //                                       skipping separators and disabled ones, Right into submenus
 
+#include "../fakes/FakeStatusNotifierWatcher.h"
+#include "desktop/qt/sni/TrayDBusTypes.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -29,41 +32,6 @@
 #include <QFile>
 #include <QObject>
 #include <cstdio>
-
-class Watcher : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-public:
-    explicit Watcher(QString file) : m_file(std::move(file)) {}
-    QStringList items() const { return m_items; }
-    bool hostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString& service, const QDBusMessage& message) {
-        // Qt registers its item service name; some items send a path: keep "service path".
-        const QString entry =
-            service.startsWith('/') ? message.service() + ' ' + service : service + " /StatusNotifierItem";
-        m_items << entry;
-        QFile f(m_file);
-        if (f.open(QIODevice::Append))
-            f.write((entry + '\n').toUtf8());
-        emit StatusNotifierItemRegistered(entry);
-    }
-    void RegisterStatusNotifierHost(const QString&) {}
-
-Q_SIGNALS:
-    void StatusNotifierItemRegistered(const QString& service);
-    void StatusNotifierItemUnregistered(const QString& service);
-    void StatusNotifierHostRegistered();
-
-private:
-    QString m_file;
-    QStringList m_items;
-};
 
 namespace {
 
@@ -95,27 +63,21 @@ struct Entry {
     QString toggleState;
 };
 
-void readLayout(const QDBusArgument& arg, int depth, QList<Entry>& out) {
-    Entry e;
-    e.depth = depth;
-    QVariantMap props;
-    arg.beginStructure();
-    arg >> e.id >> props;
-    e.label = props.value("label").toString();
-    e.enabled = props.value("enabled", true).toBool();
-    e.visible = props.value("visible", true).toBool();
-    if (props.contains("toggle-state"))
-        e.toggleState = props.value("toggle-state").toInt() == 1 ? "on" : "off";
-    if (depth > 0)
+void flatten(const DBusMenuLayout& item, int depth, QList<Entry>& out) {
+    if (depth > 0) {
+        const QVariantMap& props = item.properties;
+        Entry e{item.id,
+                depth,
+                props.value("label").toString(),
+                props.value("enabled", true).toBool(),
+                props.value("visible", true).toBool(),
+                QString()};
+        if (props.contains("toggle-state"))
+            e.toggleState = props.value("toggle-state").toInt() == 1 ? "on" : "off";
         out << e;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        QDBusVariant child;
-        arg >> child;
-        readLayout(child.variant().value<QDBusArgument>(), depth + 1, out);
     }
-    arg.endArray();
-    arg.endStructure();
+    for (const DBusMenuLayout& child : item.children)
+        flatten(child, depth + 1, out);
 }
 
 // The menu as the host reads it after AboutToShow (announce), or as it stands.
@@ -136,7 +98,7 @@ QList<Entry> layout(const QString& service, double* ms = nullptr, bool announce 
         *ms = double(timer.nsecsElapsed()) / 1e6;
     QList<Entry> out;
     if (reply.type() == QDBusMessage::ReplyMessage)
-        readLayout(reply.arguments().value(1).value<QDBusArgument>(), 0, out);
+        flatten(qdbus_cast<DBusMenuLayout>(reply.arguments().value(1).value<QDBusArgument>()), 0, out);
     else
         std::fprintf(stderr, "GetLayout: %s\n", qPrintable(reply.errorMessage()));
     return out;
@@ -148,7 +110,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == "watch") {
-        Watcher watcher(args[1]);
+        FakeStatusNotifierWatcher watcher;
+        QObject::connect(&watcher, &FakeStatusNotifierWatcher::StatusNotifierItemRegistered,
+                         [&](const QString& item) {
+                             QFile f(args[1]);
+                             if (f.open(QIODevice::Append))
+                                 f.write((item + '\n').toUtf8());
+                         });
         if (!bus().registerObject("/StatusNotifierWatcher", &watcher,
                                   QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                                       QDBusConnection::ExportAllProperties) ||
@@ -308,12 +276,10 @@ int main(int argc, char** argv) {
             return 0;
         }
         std::printf("%s\n", qPrintable(reply.errorName()));
-        QDBusMessage show = QDBusMessage::createMethodCall(service, menuPath(service), "com.canonical.dbusmenu",
-                                                           "AboutToShow");
+        QDBusMessage show = QDBusMessage::createMethodCall(service, menuPath(service),
+                                                           "com.canonical.dbusmenu", "AboutToShow");
         show << 0;
         return bus().call(show).type() == QDBusMessage::ReplyMessage ? 0 : 1;
     }
     return 2;
 }
-
-#include "sni_host.moc"

@@ -5,8 +5,10 @@
 #include "desktop/qt/LinuxTray.h"
 #include "../fakes/FakeStatusNotifierWatcher.h"
 #include "../fakes/PrivateBus.h"
-#include "desktop/qt/StatusNotifierItem.h"
-#include "desktop/qt/TrayDBusTypes.h"
+#include "desktop/qt/sni/DBusInterface.h"
+#include "desktop/qt/sni/DBusMenuExporter.h"
+#include "desktop/qt/sni/StatusNotifierItem.h"
+#include "desktop/qt/sni/TrayDBusTypes.h"
 
 #include <QColor>
 #include <QDBusConnection>
@@ -37,27 +39,6 @@ TrayMenuItemPtr item(const QString& key, const QString& type, const QString& lab
     if (i->checked)
         i->checked = true;
     return i;
-}
-
-struct Layout {
-    int id = 0;
-    QVariantMap properties;
-    QList<Layout> children;
-};
-
-Layout readLayout(const QDBusArgument& arg) {
-    Layout l;
-    arg.beginStructure();
-    arg >> l.id >> l.properties;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        QDBusVariant child;
-        arg >> child;
-        l.children << readLayout(child.variant().value<QDBusArgument>());
-    }
-    arg.endArray();
-    arg.endStructure();
-    return l;
 }
 
 } // namespace
@@ -162,6 +143,7 @@ private Q_SLOTS:
             {sni, "SecondaryActivate", {1, 2}, "org.freedesktop.DBus.Error.UnknownMethod"},
             {sni, "ProvideXdgActivationToken", {QString("token")}, ""},
             {sni, "ContextMenu", {1, 2}, ""},
+            {sni, "ContextMenu", {QString("1"), 2}, "org.freedesktop.DBus.Error.UnknownMethod"}, // other arguments
             {sni, "Scroll", {1, QString("vertical")}, ""},
             {"org.example.Other", "Activate", {1, 2}, "org.freedesktop.DBus.Error.UnknownMethod"},
             {properties, "Get", {sni, QString("Id")}, ""},
@@ -179,6 +161,21 @@ private Q_SLOTS:
         const QString xml = host.call(introspect, QDBus::BlockWithGui).arguments().value(0).toString();
         QVERIFY2(xml.contains("ProvideXdgActivationToken") && xml.contains("ContextMenu"), qPrintable(xml));
         QVERIFY(!xml.contains("Activate\"") && !xml.contains("SecondaryActivate"));
+
+        // Each object answers GetAll with the properties its interface file lists, and a call of
+        // one of its methods with other arguments by name.
+        for (const auto& [path, name] : {std::pair{StatusNotifierItem::path, StatusNotifierItem::interfaceName},
+                                         std::pair{StatusNotifierItem::menuPath, DBusMenuExporter::interfaceName}}) {
+            QDBusMessage getAll = QDBusMessage::createMethodCall(mine.baseService(), path, properties, "GetAll");
+            getAll << QString::fromLatin1(name);
+            const QVariantMap all = qdbus_cast<QVariantMap>(host.call(getAll, QDBus::BlockWithGui).arguments().value(0));
+            QStringList listed = DBusInterface(name).properties();
+            listed.sort();
+            QVERIFY(!listed.isEmpty());
+            QCOMPARE(all.keys(), listed);
+        }
+        QCOMPARE(call(host, mine.baseService(), "GetLayout", {0, -1}).errorName(),
+                 QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
         QDBusConnection::disconnectFromBus(mine.name());
         QDBusConnection::disconnectFromBus(host.name());
     }
@@ -322,17 +319,17 @@ private Q_SLOTS:
 
         // The whole menu; one level only; labels only.
         QDBusMessage r = call(host, me, "GetLayout", {0, -1, QStringList()});
-        Layout all = readLayout(r.arguments().value(1).value<QDBusArgument>());
+        const auto all = qdbus_cast<DBusMenuLayout>(r.arguments().value(1).value<QDBusArgument>());
         QCOMPARE(all.children.size(), 3);
         QCOMPARE(all.children[1].children[0].id, device->id);
         QCOMPARE(all.children[1].children[0].properties.value("label").toString(),
                  QStringLiteral("my__host [100.64.0.2] (linux) [直连]"));
         r = call(host, me, "GetLayout", {0, 1, QStringList{"label"}});
-        Layout shallow = readLayout(r.arguments().value(1).value<QDBusArgument>());
+        const auto shallow = qdbus_cast<DBusMenuLayout>(r.arguments().value(1).value<QDBusArgument>());
         QVERIFY(shallow.children[1].children.isEmpty());
         QCOMPARE(shallow.children[2].properties, QVariantMap({{"label", "高级DNS(已启用)"}}));
         r = call(host, me, "GetLayout", {devices->id, -1, QStringList()});
-        QCOMPARE(readLayout(r.arguments().value(1).value<QDBusArgument>()).children.size(), 1);
+        QCOMPARE(qdbus_cast<DBusMenuLayout>(r.arguments().value(1).value<QDBusArgument>()).children.size(), 1);
         QCOMPARE(call(host, me, "GetLayout", {-7, -1, QStringList()}).type(), QDBusMessage::ErrorMessage);
 
         // Opened by the host: a press; nothing changed since the read, so no new read is needed.

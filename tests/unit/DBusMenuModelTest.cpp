@@ -1,7 +1,7 @@
 // The tray menu as DBusMenu shows it, and what each hand-over announces: tables of menus in,
 // properties and changes out.
 
-#include "desktop/qt/DBusMenuModel.h"
+#include "desktop/qt/sni/DBusMenuModel.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "LinuxTray.h"
 
-#include "DBusMenuExporter.h"
+#include "sni/DBusMenuExporter.h"
 #include "QtTray.h"
-#include "StatusNotifierItem.h"
-#include "TrayDBusTypes.h"
+#include "sni/StatusNotifierItem.h"
+#include "sni/TrayDBusTypes.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

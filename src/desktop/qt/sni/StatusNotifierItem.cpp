@@ -1,5 +1,6 @@
 #include "StatusNotifierItem.h"
 
+#include "DBusInterface.h"
 #include "desktop/Tray.h"
 
 #include <QDBusConnection>
@@ -12,44 +13,10 @@ namespace {
 
 const QString sni = QString::fromLatin1(StatusNotifierItem::interfaceName);
 
-const char* const introspection = R"xml(  <interface name="org.kde.StatusNotifierItem">
-    <property name="Category" type="s" access="read"/>
-    <property name="Id" type="s" access="read"/>
-    <property name="Title" type="s" access="read"/>
-    <property name="Status" type="s" access="read"/>
-    <property name="WindowId" type="i" access="read"/>
-    <property name="IconThemePath" type="s" access="read"/>
-    <property name="IconName" type="s" access="read"/>
-    <property name="IconPixmap" type="a(iiay)" access="read"/>
-    <property name="OverlayIconName" type="s" access="read"/>
-    <property name="OverlayIconPixmap" type="a(iiay)" access="read"/>
-    <property name="AttentionIconName" type="s" access="read"/>
-    <property name="AttentionIconPixmap" type="a(iiay)" access="read"/>
-    <property name="AttentionMovieName" type="s" access="read"/>
-    <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
-    <property name="ItemIsMenu" type="b" access="read"/>
-    <property name="Menu" type="o" access="read"/>
-    <method name="ContextMenu">
-      <arg name="x" type="i" direction="in"/>
-      <arg name="y" type="i" direction="in"/>
-    </method>
-    <method name="ProvideXdgActivationToken">
-      <arg name="token" type="s" direction="in"/>
-    </method>
-    <method name="Scroll">
-      <arg name="delta" type="i" direction="in"/>
-      <arg name="orientation" type="s" direction="in"/>
-    </method>
-    <signal name="NewTitle"/>
-    <signal name="NewIcon"/>
-    <signal name="NewAttentionIcon"/>
-    <signal name="NewOverlayIcon"/>
-    <signal name="NewToolTip"/>
-    <signal name="NewStatus">
-      <arg name="status" type="s"/>
-    </signal>
-  </interface>
-)xml";
+const DBusInterface& itemInterface() {
+    static const DBusInterface interface(sni);
+    return interface;
+}
 
 SniPixmap pixmapOf(const QImage& source) {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
@@ -81,8 +48,9 @@ QList<SniPixmap> StatusNotifierItem::pixmaps(const QString& assetPath) {
         return out;
     for (const int size : {16, 22, 32, 44}) {
         const QImage& exact = single.width() == size ? single : twice.width() == size ? twice : QImage();
-        out << pixmapOf(!exact.isNull() ? exact
-                                        : largest.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        out << pixmapOf(!exact.isNull()
+                            ? exact
+                            : largest.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     return out;
 }
@@ -131,7 +99,7 @@ QVariantMap StatusNotifierItem::properties() const {
 }
 
 QString StatusNotifierItem::introspect(const QString&) const {
-    return QString::fromLatin1(introspection);
+    return itemInterface().introspection();
 }
 
 bool StatusNotifierItem::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
@@ -141,22 +109,17 @@ bool StatusNotifierItem::handleMessage(const QDBusMessage& message, const QDBusC
         answerProperties(message, connection, sni, properties());
         return true;
     }
-    const QString member = message.member();
-    const QString signature = message.signature();
-    const bool ours = message.interface().isEmpty() || message.interface() == sni;
-    if (ours && member == QLatin1String("ContextMenu") && signature == QLatin1String("ii")) {
-        connection.send(message.createReply());
-        if (activated)
-            activated();
-    } else if (ours && ((member == QLatin1String("Scroll") && signature == QLatin1String("is")) ||
-                        (member == QLatin1String("ProvideXdgActivationToken") && signature == QLatin1String("s")))) {
-        // Nothing to scroll; no window of ours opens on a click, so the token is not needed.
-        connection.send(message.createReply());
-    } else {
+    if (!itemInterface().accepts(message)) {
         // Activate and SecondaryActivate among them: a menu-only item has neither, and hosts open
         // the menu when Activate fails (Plasma 5, which does not read ItemIsMenu) or without
         // waiting for a double click (GNOME's extension).
         answerUnknownMethod(message, connection);
+        return true;
     }
+    // Scroll and ProvideXdgActivationToken need nothing: there is nothing to scroll, and no
+    // window of ours opens on a click.
+    connection.send(message.createReply());
+    if (message.member() == QLatin1String("ContextMenu") && activated)
+        activated();
     return true;
 }

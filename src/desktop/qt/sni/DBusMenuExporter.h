@@ -2,6 +2,13 @@
 // The tray menu on the session bus as com.canonical.dbusmenu (version 3), at one object path.
 // Each hand-over of the menu model announces what changed: LayoutUpdated for the smallest item
 // whose structure changed, ItemsPropertiesUpdated for labels, marks and enabled states alone.
+//
+// It is a QDBusVirtualObject, not an adaptor with slots, for two reasons. GetLayout writes the
+// layout from the model while the reply is marshalled (DBusMenuLayoutItem): a menu of thousands
+// of devices is never copied into a tree of variants first. And every answer is its own: the
+// calls taken are those of the interface file (com.canonical.dbusmenu.xml, also what Introspect
+// lists), an unknown item is InvalidArgs, another method UnknownMethod, a property read-only,
+// where QtDBus's dispatch would answer some of these with generic errors of its own.
 
 #include "DBusMenuModel.h"
 #include "TrayDBusTypes.h"
@@ -31,7 +38,8 @@ public:
 private:
     void click(int id);
     void restateToggle(int id);
-    void propertiesUpdated(const QList<DBusMenuItemProperties>& updated, const QList<DBusMenuItemKeys>& removed);
+    void propertiesUpdated(const QList<DBusMenuItemProperties>& updated,
+                           const QList<DBusMenuItemKeys>& removed);
     bool showing(int id);
 
     QDBusConnection m_bus;

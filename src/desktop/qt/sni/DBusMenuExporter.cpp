@@ -1,5 +1,6 @@
 #include "DBusMenuExporter.h"
 
+#include "DBusInterface.h"
 #include "TrayDBusTypes.h"
 
 #include <QDBusConnection>
@@ -12,61 +13,10 @@ namespace {
 
 const QString dbusMenu = QString::fromLatin1(DBusMenuExporter::interfaceName);
 
-const char* const introspection = R"xml(  <interface name="com.canonical.dbusmenu">
-    <property name="Version" type="u" access="read"/>
-    <property name="TextDirection" type="s" access="read"/>
-    <property name="Status" type="s" access="read"/>
-    <property name="IconThemePath" type="as" access="read"/>
-    <method name="GetLayout">
-      <arg type="i" name="parentId" direction="in"/>
-      <arg type="i" name="recursionDepth" direction="in"/>
-      <arg type="as" name="propertyNames" direction="in"/>
-      <arg type="u" name="revision" direction="out"/>
-      <arg type="(ia{sv}av)" name="layout" direction="out"/>
-    </method>
-    <method name="GetGroupProperties">
-      <arg type="ai" name="ids" direction="in"/>
-      <arg type="as" name="propertyNames" direction="in"/>
-      <arg type="a(ia{sv})" name="properties" direction="out"/>
-    </method>
-    <method name="GetProperty">
-      <arg type="i" name="id" direction="in"/>
-      <arg type="s" name="name" direction="in"/>
-      <arg type="v" name="value" direction="out"/>
-    </method>
-    <method name="Event">
-      <arg type="i" name="id" direction="in"/>
-      <arg type="s" name="eventId" direction="in"/>
-      <arg type="v" name="data" direction="in"/>
-      <arg type="u" name="timestamp" direction="in"/>
-    </method>
-    <method name="EventGroup">
-      <arg type="a(isvu)" name="events" direction="in"/>
-      <arg type="ai" name="idErrors" direction="out"/>
-    </method>
-    <method name="AboutToShow">
-      <arg type="i" name="id" direction="in"/>
-      <arg type="b" name="needUpdate" direction="out"/>
-    </method>
-    <method name="AboutToShowGroup">
-      <arg type="ai" name="ids" direction="in"/>
-      <arg type="ai" name="updatesNeeded" direction="out"/>
-      <arg type="ai" name="idErrors" direction="out"/>
-    </method>
-    <signal name="ItemsPropertiesUpdated">
-      <arg type="a(ia{sv})" name="updatedProps" direction="out"/>
-      <arg type="a(ias)" name="removedProps" direction="out"/>
-    </signal>
-    <signal name="LayoutUpdated">
-      <arg type="u" name="revision" direction="out"/>
-      <arg type="i" name="parent" direction="out"/>
-    </signal>
-    <signal name="ItemActivationRequested">
-      <arg type="i" name="id" direction="out"/>
-      <arg type="u" name="timestamp" direction="out"/>
-    </signal>
-  </interface>
-)xml";
+const DBusInterface& menuInterface() {
+    static const DBusInterface interface(dbusMenu);
+    return interface;
+}
 
 template <typename T> T argument(const QVariant& value) {
     if (value.canConvert<QDBusArgument>())
@@ -82,7 +32,7 @@ DBusMenuExporter::DBusMenuExporter(QDBusConnection bus, QString path)
 }
 
 QString DBusMenuExporter::introspect(const QString&) const {
-    return QString::fromLatin1(introspection);
+    return menuInterface().introspection();
 }
 
 void DBusMenuExporter::setMenu(const TrayMenu& menu) {
@@ -109,7 +59,8 @@ void DBusMenuExporter::setMenu(const TrayMenu& menu) {
 
 void DBusMenuExporter::propertiesUpdated(const QList<DBusMenuItemProperties>& updated,
                                          const QList<DBusMenuItemKeys>& removed) {
-    QDBusMessage signal = QDBusMessage::createSignal(m_path, dbusMenu, QStringLiteral("ItemsPropertiesUpdated"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(m_path, dbusMenu, QStringLiteral("ItemsPropertiesUpdated"));
     signal << QVariant::fromValue(updated) << QVariant::fromValue(removed);
     m_bus.send(signal);
 }
@@ -151,8 +102,9 @@ void DBusMenuExporter::restateToggle(int id) {
     const DBusMenuModel::Node* node = m_model.node(id);
     if (!node || !node->properties.contains(QStringLiteral("toggle-state")))
         return;
-    propertiesUpdated({{id, {{QStringLiteral("toggle-state"), node->properties.value(QStringLiteral("toggle-state"))}}}},
-                      {});
+    propertiesUpdated(
+        {{id, {{QStringLiteral("toggle-state"), node->properties.value(QStringLiteral("toggle-state"))}}}},
+        {});
 }
 
 bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
@@ -166,14 +118,14 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         answerProperties(message, connection, dbusMenu, all);
         return true;
     }
-    if (!message.interface().isEmpty() && message.interface() != dbusMenu) {
+    if (!menuInterface().accepts(message)) {
         answerUnknownMethod(message, connection);
         return true;
     }
     const QString member = message.member();
     const QList<QVariant> args = message.arguments();
 
-    if (member == QLatin1String("GetLayout") && message.signature() == QLatin1String("iias")) {
+    if (member == QLatin1String("GetLayout")) {
         const int parent = args[0].toInt();
         if (!m_model.node(parent)) {
             connection.send(
@@ -187,7 +139,7 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         m_changedSinceRead = false;
         return connection.send(reply);
     }
-    if (member == QLatin1String("GetGroupProperties") && message.signature() == QLatin1String("aias")) {
+    if (member == QLatin1String("GetGroupProperties")) {
         QList<int> ids = argument<QList<int>>(args[0]);
         if (ids.isEmpty())
             ids = m_model.ids(); // an empty list asks for every item
@@ -198,7 +150,7 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
                 out << DBusMenuItemProperties{id, DBusMenuModel::filtered(node->properties, names)};
         return connection.send(message.createReply(QVariant::fromValue(out)));
     }
-    if (member == QLatin1String("GetProperty") && message.signature() == QLatin1String("is")) {
+    if (member == QLatin1String("GetProperty")) {
         const DBusMenuModel::Node* node = m_model.node(args[0].toInt());
         const QString name = args[1].toString();
         if (!node || !node->properties.contains(name)) {
@@ -209,7 +161,7 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         return connection.send(
             message.createReply(QVariant::fromValue(QDBusVariant(node->properties.value(name)))));
     }
-    if (member == QLatin1String("Event") && message.signature() == QLatin1String("isvu")) {
+    if (member == QLatin1String("Event")) {
         const int id = args[0].toInt();
         const QString event = args[1].toString();
         connection.send(message.createReply());
@@ -217,14 +169,15 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
             click(id);
         return true;
     }
-    if (member == QLatin1String("EventGroup") && message.signature() == QLatin1String("a(isvu)")) {
+    if (member == QLatin1String("EventGroup")) {
         const QList<DBusMenuEvent> events = argument<QList<DBusMenuEvent>>(args[0]);
         QList<int> errors;
         for (const DBusMenuEvent& e : events)
             if (!m_model.node(e.id))
                 errors << e.id;
         if (!events.isEmpty() && errors.size() == events.size()) {
-            connection.send(message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such items")));
+            connection.send(
+                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such items")));
             return true;
         }
         connection.send(message.createReply(QVariant::fromValue(errors)));
@@ -233,11 +186,11 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
                 click(e.id);
         return true;
     }
-    if (member == QLatin1String("AboutToShow") && message.signature() == QLatin1String("i")) {
+    if (member == QLatin1String("AboutToShow")) {
         const bool known = showing(args[0].toInt());
         return connection.send(message.createReply(known && m_changedSinceRead));
     }
-    if (member == QLatin1String("AboutToShowGroup") && message.signature() == QLatin1String("ai")) {
+    if (member == QLatin1String("AboutToShowGroup")) {
         QList<int> updates, errors;
         for (int id : argument<QList<int>>(args[0])) {
             if (!showing(id))

@@ -20,6 +20,13 @@ struct DBusMenuLayoutItem {
     const QStringList* names = nullptr;
 };
 
+// (ia{sv}av) as a host reads it: an item, its properties and its children.
+struct DBusMenuLayout {
+    int id = 0;
+    QVariantMap properties;
+    QList<DBusMenuLayout> children;
+};
+
 // (ia{sv})
 struct DBusMenuItemProperties {
     int id = 0;
@@ -64,6 +71,7 @@ Q_DECLARE_METATYPE(SniToolTip)
 
 QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuLayoutItem& item);
 const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuLayoutItem& item);
+const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuLayout& layout);
 QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuItemProperties& item);
 const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuItemProperties& item);
 QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuItemKeys& item);

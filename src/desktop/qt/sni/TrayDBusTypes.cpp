@@ -20,18 +20,25 @@ QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuLayoutItem& item) {
     return arg;
 }
 
-// The layout is only ever sent; what comes back is read and dropped.
-const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuLayoutItem& item) {
-    QVariantMap properties;
+const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuLayout& layout) {
     arg.beginStructure();
-    arg >> item.id >> properties;
+    arg >> layout.id >> layout.properties;
     arg.beginArray();
     while (!arg.atEnd()) {
         QDBusVariant child;
         arg >> child;
+        child.variant().value<QDBusArgument>() >> layout.children.emplace_back();
     }
     arg.endArray();
     arg.endStructure();
+    return arg;
+}
+
+// The layout is only ever sent; what comes back is read and dropped.
+const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuLayoutItem& item) {
+    DBusMenuLayout read;
+    arg >> read;
+    item.id = read.id;
     return arg;
 }
 
@@ -130,22 +137,24 @@ void answerProperties(const QDBusMessage& message, const QDBusConnection& connec
     if (member != QLatin1String("Get") && member != QLatin1String("GetAll") && member != QLatin1String("Set"))
         answerUnknownMethod(message, connection);
     else if (args.value(0).toString() != interface)
-        connection.send(message.createErrorReply(QDBusError::UnknownInterface,
-                                                 QStringLiteral("no interface %1").arg(args.value(0).toString())));
+        connection.send(message.createErrorReply(
+            QDBusError::UnknownInterface, QStringLiteral("no interface %1").arg(args.value(0).toString())));
     else if (member == QLatin1String("GetAll"))
         connection.send(message.createReply(all));
     else if (!all.contains(name))
-        connection.send(message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("no property %1").arg(name)));
+        connection.send(message.createErrorReply(QDBusError::UnknownProperty,
+                                                 QStringLiteral("no property %1").arg(name)));
     else if (member == QLatin1String("Set"))
-        connection.send(message.createErrorReply(QDBusError::PropertyReadOnly, QStringLiteral("%1 is read-only").arg(name)));
+        connection.send(message.createErrorReply(QDBusError::PropertyReadOnly,
+                                                 QStringLiteral("%1 is read-only").arg(name)));
     else
         connection.send(message.createReply(QVariant::fromValue(QDBusVariant(all.value(name)))));
 }
 
 void answerUnknownMethod(const QDBusMessage& message, const QDBusConnection& connection) {
     connection.send(message.createErrorReply(
-        QDBusError::UnknownMethod,
-        QStringLiteral("no method %1.%2(%3)").arg(message.interface(), message.member(), message.signature())));
+        QDBusError::UnknownMethod, QStringLiteral("no method %1.%2(%3)")
+                                       .arg(message.interface(), message.member(), message.signature())));
 }
 
 bool answeredByQt(const QDBusMessage& message) {
