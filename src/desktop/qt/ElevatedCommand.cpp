@@ -37,8 +37,18 @@ QStringList words(const QStringList& command, const QString& workingDirectory,
     return out;
 }
 
-bool couldNotEnterDirectory(const CommandResult& result) {
-    return result.exitCode != 0 && result.stdErr.contains(cannotEnterMarker);
+QCoro::Task<CommandResult> run(ProcessRunner& runner, ProcessSpec spec,
+                               QString (*toolReason)(const CommandResult&)) {
+    const CommandResult result = co_await runner.run(std::move(spec));
+    if (result.exitCode == 0)
+        co_return result;
+    QString reason;
+    if (result.stdErr.contains(cannotEnterMarker))
+        reason = QStringLiteral("the elevated command could not enter its working directory");
+    else if (reason = toolReason(result); reason.isEmpty())
+        reason = QStringLiteral("the elevated command exited with status %1").arg(result.exitCode);
+    qCDebug(lcElevation, "%s", qUtf8Printable(reason));
+    co_return result;
 }
 
 } // namespace ElevatedCommand

@@ -3,11 +3,13 @@
 // script that enters the working directory and executes the command's words as they are.
 
 #include "desktop/CommandResult.h"
+#include "desktop/ProcessRunner.h"
 
 #include <QLoggingCategory>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcElevation)
 
@@ -27,7 +29,11 @@ inline const QString cannotEnterMarker = QStringLiteral("quorix: cannot enter th
 QStringList words(const QStringList& command, const QString& workingDirectory,
                   const QMap<QString, QString>& extraEnv);
 
-// The elevated script ran but could not enter the directory (not a cancelled password).
-bool couldNotEnterDirectory(const CommandResult& result);
+// Runs the system's elevation tool (`spec`, which runs `words`) and logs why a failed run failed:
+// the elevated script could not enter the directory, what `toolReason` reads in the tool's own
+// status (an authentication dismissed or impossible; empty when it reads nothing), or the
+// command's own status.
+QCoro::Task<CommandResult> run(ProcessRunner& runner, ProcessSpec spec,
+                               QString (*toolReason)(const CommandResult&));
 
 } // namespace ElevatedCommand

@@ -16,6 +16,19 @@ bool rootOnly(const QFileInfo& info) {
            !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
+// pkexec's own statuses: 127 with its message when no authorisation could be obtained at all
+// (typically no polkit agent on the desktop), 126 when the dialog was dismissed.
+QString pkexecReason(const CommandResult& result) {
+    if (result.exitCode == 127 &&
+        result.stdErr.contains(QLatin1String("Error executing command as another user")))
+        return "pkexec could not ask for authorisation (is a polkit agent running?): " +
+               result.stdErr.trimmed();
+    if (result.exitCode == 126)
+        return QStringLiteral(
+            "pkexec: the authentication dialog was dismissed, or the command could not run");
+    return {};
+}
+
 } // namespace
 
 QString LinuxElevation::installedServiceHelper(const QString& appDir, const QString& policyFile) {
@@ -44,28 +57,6 @@ QString LinuxElevation::helperVerb(const QStringList& command, const QString& wo
     return {};
 }
 
-QStringList LinuxElevation::pkexecArguments(const QStringList& command, const QString& workingDirectory,
-                                            const QMap<QString, QString>& extraEnv) {
-    return ElevatedCommand::words(command, workingDirectory, extraEnv);
-}
-
-QString LinuxElevation::failureReason(const CommandResult& result) {
-    if (result.exitCode == 0)
-        return {};
-    if (ElevatedCommand::couldNotEnterDirectory(result))
-        return QStringLiteral("the elevated command could not enter its working directory");
-    // pkexec's own statuses: 127 with its message when no authorisation could be obtained at
-    // all (typically no polkit agent on the desktop), 126 when the dialog was dismissed.
-    if (result.exitCode == 127 &&
-        result.stdErr.contains(QLatin1String("Error executing command as another user")))
-        return "pkexec could not ask for authorisation (is a polkit agent running?): " +
-               result.stdErr.trimmed();
-    if (result.exitCode == 126)
-        return QStringLiteral(
-            "pkexec: the authentication dialog was dismissed, or the command could not run");
-    return QStringLiteral("the elevated command exited with status %1").arg(result.exitCode);
-}
-
 QCoro::Task<bool> LinuxElevation::askConsent() {
     co_return co_await m_prompt.ask();
 }
@@ -77,11 +68,9 @@ QCoro::Task<CommandResult> LinuxElevation::runAsAdministrator(QStringList comman
     const QString verb = m_helper.path.isEmpty()
                              ? QString()
                              : helperVerb(command, workingDirectory, extraEnv, m_helper.resourcesDir);
-    const QStringList arguments = verb.isEmpty() ? pkexecArguments(command, workingDirectory, extraEnv)
+    const QStringList arguments = verb.isEmpty() ? ElevatedCommand::words(command, workingDirectory, extraEnv)
                                                  : QStringList{m_helper.path, verb};
     ProcessSpec spec{QStringLiteral("pkexec"), arguments, {}, {}, true, {}};
-    const CommandResult result = co_await m_runner.run(std::move(spec));
-    if (result.exitCode != 0)
-        qCDebug(lcElevation, "%s", qUtf8Printable(failureReason(result)));
+    const CommandResult result = co_await ElevatedCommand::run(m_runner, std::move(spec), pkexecReason);
     co_return result;
 }

@@ -31,13 +31,6 @@ public:
     static QString helperVerb(const QStringList& command, const QString& workingDirectory,
                               const QMap<QString, QString>& extraEnv, const QString& resourcesDir);
 
-    static QStringList pkexecArguments(const QStringList& command, const QString& workingDirectory,
-                                       const QMap<QString, QString>& extraEnv);
-
-    // Why a failed run failed, for the debug log: a dismissed or impossible authentication, a
-    // directory the elevated script could not enter, or the command's own status.
-    static QString failureReason(const CommandResult& result);
-
     QCoro::Task<bool> askConsent() override;
     QCoro::Task<CommandResult> runAsAdministrator(QStringList command, QString workingDirectory,
                                                   QMap<QString, QString> extraEnv) override;

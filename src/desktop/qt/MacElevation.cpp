@@ -5,6 +5,16 @@
 #include "desktop/ConsentPrompt.h"
 #include "desktop/ProcessRunner.h"
 
+namespace {
+
+QString osascriptReason(const CommandResult& result) {
+    if (result.stdErr.contains(QLatin1String("User canceled")))
+        return QStringLiteral("osascript: the password dialog was cancelled");
+    return {};
+}
+
+} // namespace
+
 QString MacElevation::dialogStatement() {
     return QStringLiteral(
                "display dialog \"%1\" with title \"%2\" with icon caution buttons {\"%3\", \"%4\"} "
@@ -18,16 +28,6 @@ QString MacElevation::administratorStatement(const QStringList& command, const Q
                           CommandLine::join(ElevatedCommand::words(command, workingDirectory, extraEnv));
     return QStringLiteral("do shell script \"") + CommandLine::appleScriptEscape(shell) +
            QStringLiteral("\" with administrator privileges");
-}
-
-QString MacElevation::failureReason(const CommandResult& result) {
-    if (result.exitCode == 0)
-        return {};
-    if (ElevatedCommand::couldNotEnterDirectory(result))
-        return QStringLiteral("the elevated command could not enter its working directory");
-    if (result.stdErr.contains(QLatin1String("User canceled")))
-        return QStringLiteral("osascript: the password dialog was cancelled");
-    return QStringLiteral("the elevated command exited with status %1").arg(result.exitCode);
 }
 
 QCoro::Task<bool> MacElevation::askConsent() {
@@ -46,8 +46,6 @@ QCoro::Task<CommandResult> MacElevation::runAsAdministrator(QStringList command,
                      {},
                      true,
                      {}};
-    const CommandResult result = co_await m_runner.run(std::move(spec));
-    if (result.exitCode != 0)
-        qCDebug(lcElevation, "%s", qUtf8Printable(failureReason(result)));
+    const CommandResult result = co_await ElevatedCommand::run(m_runner, std::move(spec), osascriptReason);
     co_return result;
 }
