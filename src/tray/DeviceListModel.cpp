@@ -1,5 +1,6 @@
 #include "DeviceListModel.h"
 
+#include "DeviceSearch.h"
 #include "DeviceText.h"
 #include "TrayTexts.h"
 
@@ -9,44 +10,7 @@
 
 namespace T = TrayTexts;
 
-namespace {
 using DeviceText::isOnline;
-
-// Whether one word of the search matches a device: a part of its name or OS, or the start of its
-// address, whatever the case.
-bool matches(const QString& term, const PeerStatus& peer, const QString& address) {
-    if (address.startsWith(term, Qt::CaseInsensitive))
-        return true;
-    if (DeviceText::name(peer).contains(term, Qt::CaseInsensitive))
-        return true;
-    return peer.os && QString::fromStdString(*peer.os).contains(term, Qt::CaseInsensitive);
-}
-
-// The same for a word of ASCII alone (what is typed most), on the document's UTF-8 as it is: an
-// ASCII letter folds only to an ASCII letter, and no byte of another character is ASCII.
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-bool containsFolded(std::string_view text, std::string_view folded) {
-    return std::search(text.begin(), text.end(), folded.begin(), folded.end(),
-                       [](char a, char b) { return lower(a) == b; }) != text.end();
-}
-bool matchesAscii(std::string_view folded, const PeerStatus& peer) {
-    const bool named = peer.hostName && !peer.hostName->empty();
-    if ((named && containsFolded(*peer.hostName, folded)) || (peer.os && containsFolded(*peer.os, folded)))
-        return true;
-    // A name made from the DNS name or the address: rare enough to be made as text.
-    if (!named && containsFolded(DeviceText::name(peer).toStdString(), folded))
-        return true;
-    if (peer.tailscaleIPs && !peer.tailscaleIPs->empty()) {
-        const std::string_view address = peer.tailscaleIPs->front();
-        return address.size() >= folded.size() && containsFolded(address.substr(0, folded.size()), folded);
-    }
-    // An address from the peer API URL: rare enough to be made as text.
-    return DeviceText::address(peer).startsWith(
-        QLatin1String(folded.data(), qsizetype(folded.size())), Qt::CaseInsensitive);
-}
-} // namespace
 
 DeviceListModel::DeviceListModel(std::function<void(const QString&)> copyAddress, QObject* parent)
     : QAbstractListModel(parent), m_copyAddress(std::move(copyAddress)) {}
@@ -76,8 +40,8 @@ int DeviceListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> DeviceListModel::roleNames() const {
-    return {{NameRole, "name"}, {AddressRole, "address"}, {OsRole, "os"},
-            {OnlineRole, "online"}, {KindRole, "kind"}, {SpokenRole, "spoken"}};
+    return {{NameRole, "name"},     {AddressRole, "address"}, {OsRole, "os"},
+            {OnlineRole, "online"}, {KindRole, "kind"},       {SpokenRole, "spoken"}};
 }
 
 QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
@@ -190,12 +154,13 @@ std::vector<int> DeviceListModel::filtered(const std::vector<int>& from) const {
     std::vector<int> kept;
     for (int at : from) {
         const PeerStatus& peer = m_peers->entries[std::size_t(at)].second;
-        if (!std::all_of(ascii.begin(), ascii.end(), [&](const std::string& t) { return matchesAscii(t, peer); }))
+        if (!std::all_of(ascii.begin(), ascii.end(),
+                         [&](const std::string& t) { return DeviceSearch::matchesAscii(t, peer); }))
             continue;
         if (!other.isEmpty()) {
             const QString address = DeviceText::address(peer);
             if (!std::all_of(other.begin(), other.end(),
-                             [&](const QString& term) { return matches(term, peer, address); }))
+                             [&](const QString& term) { return DeviceSearch::matches(term, peer, address); }))
                 continue;
         }
         kept.push_back(at);

@@ -2,8 +2,11 @@
 
 #include "core/StatusDocument.h"
 #include "tray/DeviceListModel.h"
+#include "tray/DeviceSearch.h"
+#include "tray/DeviceText.h"
 
 #include <QAbstractItemModelTester>
+#include <QRegularExpression>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
@@ -123,6 +126,21 @@ private Q_SLOTS:
         model.setSearchText(text.left(1));
         model.setSearchText(text);
         QCOMPARE(names(model), shown);
+
+        // The two matchers agree on each word of ASCII alone, for these devices and for ones
+        // named from their DNS name or addressed by their peer API URL.
+        const StatusDocument others = document(json{
+            {"n", {{"DNSName", "Web-7.example.ts.net."}, {"OS", "windows"}, {"TailscaleIPs", {"100.64.3.7"}}}},
+            {"u", {{"HostName", ""}, {"PeerAPIURL", {"http://100.64.3.9:41112"}}}}});
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            if (!std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 128; }))
+                continue;
+            for (const PeerMap* peers : {&*doc.peer, &*others.peer})
+                for (const auto& [key, device] : *peers)
+                    QVERIFY2(DeviceSearch::matchesAscii(word.toLower().toStdString(), device) ==
+                                 DeviceSearch::matches(word, device, DeviceText::address(device)),
+                             qPrintable(word + " on " + QString::fromStdString(key)));
+        }
     }
 
     // A refresh that adds, removes and reorders devices keeps the search and the selected device.
