@@ -15,13 +15,9 @@ public:
     // with no members (and a warning), so that every call is refused rather than misread.
     explicit DBusInterface(const QString& name);
 
-    const QString& name() const { return m_name; }
     // The <interface> element, as Introspect lists it within the object's node.
     const QString& introspection() const { return m_introspection; }
-    QStringList methods() const { return m_methods.keys(); }
     const QStringList& properties() const { return m_properties; }
-    // The signature of a method's input, or a null string for a method the interface lacks.
-    QString inputSignature(const QString& method) const { return m_methods.value(method); }
 
     // Whether a call names one of its methods (with this interface, or none) with the arguments
     // the file gives for it.
