@@ -45,19 +45,11 @@ PY
 [ "$(cat "$OUT/key_text.txt")" = "$(printf '•%.0s' $(seq 18))" ] || fail "the key field hands out '$(cat "$OUT/key_text.txt")'"
 # 登录 pressed by name; during the login's pause the button is heard disabled, and a second press
 # starts nothing.
-/usr/bin/python3 - >"$OUT/login_states.txt" <<'PY' || fail "登录 cannot be pressed over AT-SPI: $(cat "$OUT/login_states.txt")"
+/usr/bin/python3 - "$E2E_DIR" >"$OUT/login_states.txt" <<'PY' || fail "登录 cannot be pressed over AT-SPI: $(cat "$OUT/login_states.txt")"
 import sys, time, pyatspi
-button = None
-for app in pyatspi.Registry.getDesktop(0):
-    if app and app.name == "Quorix":
-        stack = [app]
-        while stack and button is None:
-            a = stack.pop()
-            if a.getRoleName() == "push button" and a.name == "登录":
-                button = a
-            stack.extend(c for c in (a.getChildAtIndex(i) for i in range(a.childCount)) if c)
-if button is None:
-    sys.exit("no 登录 button")
+sys.path.insert(0, sys.argv[1])
+from atspi import application, named
+button = named(application("Quorix"), "登录")
 def sensitive():
     return button.getState().contains(pyatspi.STATE_SENSITIVE)
 print("before", sensitive())

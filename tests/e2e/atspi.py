@@ -6,7 +6,8 @@
   atspi.py type APP NAME TEXT  replaces the text of the editable element named NAME
   atspi.py focused APP         the role and name of the innermost element with the focus
 
-Exits 1 when the application or the element is not there.
+Exits 1 when the application or the element is not there. Flows of their own import
+application, walk and named.
 """
 import sys
 
@@ -55,4 +56,5 @@ def main():
         sys.exit(__doc__)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -73,8 +73,7 @@ icon_comes_and_stays first_start
 
 # A left click opens the menu: the shell draws it below the icon, and the client hears it open.
 menu_pixels() { # screenshot: the menu's background in the area below the top bar's right end
-    convert "$OUT/$1.png" -crop 400x400+880+40 +repage -fill black +opaque "#303030" -fill white -opaque "#303030" \
-        -format "%[fx:round(mean*w*h)]" info:
+    exact_colour_count "$OUT/$1.png" 400 400 880 40 "#303030"
 }
 [ "$(menu_pixels first_start)" -lt 1000 ] || fail "a menu is open before the click"
 $GNOME click $RED "$OUT/menu.png" >"$OUT/click.txt" || fail "the icon could not be clicked"

@@ -125,6 +125,11 @@ colour_pixels() { # file w h x y r g b
 count_colour() { # file w h x y r g b
     colour_pixels "$@" | cut -d' ' -f1
 }
+# The pixels of exactly COLOUR ("#303030") in the area W×H at X,Y of FILE: a menu's background.
+exact_colour_count() { # file w h x y colour
+    convert "$1" -crop "$2x$3+$4+$5" +repage -fill black +opaque "$6" -fill white -opaque "$6" \
+        -format "%[fx:round(mean*w*h)]" info:
+}
 
 # Counts the pixels of the tray icon close to R G B in a fresh screenshot named NAME: the icon's
 # window (ICON), or the screen area ICON_AREA ("W H X Y") where a panel draws the icon itself.

@@ -85,8 +85,7 @@ await_red_icon first_start
 # A left click opens the menu: a white box above the icon, and the client hears it open.
 read -r _ X Y <<<"$(icon_in_panel before_click 217 48 37)"
 white_above() { # screenshot name: pure white pixels in the area above the icon
-    convert "$OUT/$1.png" -crop "300x330+$((X - 150))+$((Y - 350))" +repage -fill black +opaque "#FFFFFF" \
-        -fill white -opaque "#FFFFFF" -format "%[fx:round(mean*w*h)]" info:
+    exact_colour_count "$OUT/$1.png" 300 330 $((X - 150)) $((Y - 350)) "#FFFFFF"
 }
 [ "$(white_above before_click)" -lt 5000 ] || fail "a menu is open before the click"
 xdotool mousemove "$X" "$Y" click 1

@@ -143,26 +143,11 @@ int main(int argc, char** argv) {
     }
     const QString service = args[1].section(' ', 0, 0);
     if (args[0] == "props") {
-        const QDBusArgument tip = itemProperty(service, "ToolTip").value<QDBusArgument>();
-        QString icon, title, text;
-        if (tip.currentType() == QDBusArgument::StructureType) {
-            tip.beginStructure();
-            tip >> icon;
-            tip.beginArray();
-            while (!tip.atEnd()) {
-                tip.beginStructure();
-                int w, h;
-                QByteArray bytes;
-                tip >> w >> h >> bytes;
-                tip.endStructure();
-            }
-            tip.endArray();
-            tip >> title >> text;
-            tip.endStructure();
-        }
+        const QVariant tipValue = itemProperty(service, "ToolTip");
+        const SniToolTip tip = tipValue.isValid() ? qdbus_cast<SniToolTip>(tipValue) : SniToolTip();
         const bool pixmap = itemProperty(service, "IconPixmap").isValid() ||
                             !itemProperty(service, "IconName").toString().isEmpty();
-        std::printf("tooltip=%s\nstatus=%s\nicon=%s\n", qPrintable(title),
+        std::printf("tooltip=%s\nstatus=%s\nicon=%s\n", qPrintable(tip.title),
                     qPrintable(itemProperty(service, "Status").toString()), pixmap ? "yes" : "no");
         return 0;
     }
@@ -251,17 +236,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args[0] == "pixmaps") {
-        const QDBusArgument list = itemProperty(service, "IconPixmap").value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            int w = 0, h = 0;
-            QByteArray bytes;
-            list.beginStructure();
-            list >> w >> h >> bytes;
-            list.endStructure();
-            std::printf("%dx%d%s\n", w, h, bytes.size() == qsizetype(w) * h * 4 ? "" : " (wrong size)");
-        }
-        list.endArray();
+        const QVariant value = itemProperty(service, "IconPixmap");
+        const QList<SniPixmap> pixmaps = value.isValid() ? qdbus_cast<QList<SniPixmap>>(value) : QList<SniPixmap>();
+        for (const SniPixmap& p : pixmaps)
+            std::printf("%dx%d%s\n", p.width, p.height,
+                        p.argb.size() == qsizetype(p.width) * p.height * 4 ? "" : " (wrong size)");
         return 0;
     }
     if (args[0] == "activate") {

@@ -1,7 +1,7 @@
 #include "LinuxTray.h"
 
-#include "sni/DBusMenuExporter.h"
 #include "QtTray.h"
+#include "sni/DBusMenuExporter.h"
 #include "sni/StatusNotifierItem.h"
 #include "sni/TrayDBusTypes.h"
 
