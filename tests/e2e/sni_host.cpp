@@ -237,7 +237,8 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "pixmaps") {
         const QVariant value = itemProperty(service, "IconPixmap");
-        const QList<SniPixmap> pixmaps = value.isValid() ? qdbus_cast<QList<SniPixmap>>(value) : QList<SniPixmap>();
+        const QList<SniPixmap> pixmaps =
+            value.isValid() ? qdbus_cast<QList<SniPixmap>>(value) : QList<SniPixmap>();
         for (const SniPixmap& p : pixmaps)
             std::printf("%dx%d%s\n", p.width, p.height,
                         p.argb.size() == qsizetype(p.width) * p.height * 4 ? "" : " (wrong size)");
