@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>设备在线</source>
-        <translation>裝置在線上</translation>
+        <translation>裝置已連線</translation>
     </message>
     <message>
         <source>无有效地址</source>
@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>登录网络</source>
-        <translation>登入網路</translation>
+        <translation>加入網路</translation>
     </message>
     <message>
         <source>网页登录</source>

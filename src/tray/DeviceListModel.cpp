@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace T = TrayTexts;
@@ -280,6 +281,12 @@ void DeviceListModel::setCurrentRow(int row) {
     m_currentRow = row;
     m_currentKey = keyAt(row);
     emit currentRowChanged();
+}
+
+int DeviceListModel::lastCharacterStart(const QString& text) const {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    return int(std::max<qsizetype>(finder.toPreviousBoundary(), 0));
 }
 
 void DeviceListModel::activate(int row) {

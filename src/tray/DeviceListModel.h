@@ -55,6 +55,9 @@ public:
 
     // Copies the address of a row.
     Q_INVOKABLE void activate(int row);
+    // Where the last character of `text` as a reader sees it (a grapheme cluster: an emoji with
+    // its modifiers, a letter with its accents) starts: what Backspace on a row removes.
+    Q_INVOKABLE int lastCharacterStart(const QString& text) const;
     // The device key of a row; empty when there is no such row.
     QString keyAt(int row) const;
     QString addressAt(int row) const;

@@ -2,7 +2,7 @@
 
 #include "DeviceText.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace DeviceSearch {
 
@@ -10,9 +10,34 @@ namespace {
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
+// The character at `text[i]` folded as the general matcher folds it, when that gives ASCII, and
+// its length in bytes. Any other byte is returned as it is: it is not ASCII, so it matches no
+// byte of a word of ASCII alone.
+std::pair<char, std::size_t> foldedAt(std::string_view text, std::size_t i) {
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) < 0x80)
+        return {lower(c), 1};
+    if (text.substr(i, 2) == "\xC5\xBF") // ſ U+017F
+        return {'s', 2};
+    if (text.substr(i, 3) == "\xE2\x84\xAA") // K U+212A
+        return {'k', 3};
+    return {c, 1};
+}
 bool containsFolded(std::string_view text, std::string_view folded) {
-    return std::search(text.begin(), text.end(), folded.begin(), folded.end(),
-                       [](char a, char b) { return lower(a) == b; }) != text.end();
+    if (folded.empty())
+        return true;
+    for (std::size_t start = 0; start < text.size(); ++start) {
+        std::size_t i = start, j = 0;
+        for (; j < folded.size() && i < text.size(); ++j) {
+            const auto [c, length] = foldedAt(text, i);
+            if (c != folded[j])
+                break;
+            i += length;
+        }
+        if (j == folded.size())
+            return true;
+    }
+    return false;
 }
 } // namespace
 

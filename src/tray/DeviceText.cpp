@@ -23,14 +23,24 @@ QString address(const PeerStatus& peer) {
     return QString();
 }
 
+QString oneLine(QString text) {
+    for (QChar& c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 QString name(const PeerStatus& peer) {
     if (peer.hostName && !peer.hostName->empty())
-        return QString::fromStdString(*peer.hostName);
+        return oneLine(QString::fromStdString(*peer.hostName));
     if (peer.dnsName) {
         const std::string_view dns = *peer.dnsName;
         const std::string_view first = dns.substr(0, dns.find('.'));
         if (!first.empty())
-            return QString::fromUtf8(first.data(), qsizetype(first.size()));
+            return oneLine(QString::fromUtf8(first.data(), qsizetype(first.size())));
     }
     return address(peer);
 }
@@ -48,7 +58,7 @@ QString kind(const PeerStatus& peer) {
 }
 
 QString engineText(const std::optional<std::string>& text) {
-    return text ? QString::fromStdString(*text) : QStringLiteral("null");
+    return text ? oneLine(QString::fromStdString(*text)) : QStringLiteral("null");
 }
 
 QString label(const PeerStatus& peer, const QString& address) {

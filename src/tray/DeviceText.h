@@ -11,15 +11,19 @@
 namespace DeviceText {
 
 bool isOnline(const PeerStatus& peer);
+// `text` on one line: line and paragraph separators and other control characters become
+// spaces. Every engine text an entry shows goes through it, so that a name cannot break an
+// entry in two and pose as another.
+QString oneLine(QString text);
 // The address an entry shows and copies: the device's first address, else the host of its first
 // peer API URL; empty when it has neither.
 QString address(const PeerStatus& peer);
 // Its host name; without one (absent or empty), the first label of its DNS name, else its
-// address. Other members of the network choose these names: shown as plain text.
+// address. Other members of the network choose these names: shown as plain text, on one line.
 QString name(const PeerStatus& peer);
 // 离线, 直连, 空闲 or 中继.
 QString kind(const PeerStatus& peer);
-// The engine's text as an entry shows it, or null when absent (a device's OS).
+// The engine's text as an entry shows it (on one line), or null when absent (a device's OS).
 QString engineText(const std::optional<std::string>& text);
 // "name [address] (OS) [kind]".
 QString label(const PeerStatus& peer, const QString& address);

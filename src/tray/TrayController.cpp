@@ -22,6 +22,20 @@
 
 namespace T = TrayTexts;
 
+namespace {
+// Sets a flag for its lifetime.
+class FlagWhile {
+public:
+    explicit FlagWhile(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagWhile() { m_flag = false; }
+    FlagWhile(const FlagWhile&) = delete;
+    FlagWhile& operator=(const FlagWhile&) = delete;
+
+private:
+    bool& m_flag;
+};
+} // namespace
+
 TrayController::TrayController(TrayControllerDeps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)), m_menu(menuCommands()),
       m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener),
@@ -318,6 +332,9 @@ QCoro::Task<> TrayController::showView(QString key) {
 }
 
 QCoro::Task<> TrayController::restart() {
+    if (m_elevating)
+        co_return;
+    const FlagWhile elevating(m_elevating);
     try {
         const bool restarted = co_await m_deps.commands.restartService();
         if (restarted) {
@@ -335,6 +352,9 @@ QCoro::Task<> TrayController::restart() {
 }
 
 QCoro::Task<> TrayController::install() {
+    if (m_elevating)
+        co_return;
+    const FlagWhile elevating(m_elevating);
     const QString name = QStringLiteral("quorixd");
     try {
         if (co_await m_deps.commands.installService(name)) {

@@ -162,6 +162,8 @@ private:
     QCoro::Task<> updateLaunchAtLogin();
     QCoro::Task<> switchLaunchAtLogin();
     QCoro::Task<> switchAutoUpdate();
+    // One elevated run at a time: a press while one runs (its consent dialog included) is
+    // ignored, so that a double click never starts two runs of the service tool as root.
     QCoro::Task<> restart();
     QCoro::Task<> install();
     void switchDns();
@@ -182,6 +184,7 @@ private:
     QString m_authKeyError;
     QString m_authKey;
     bool m_loggingIn = false;
+    bool m_elevating = false; // an install or restart runs
     bool m_launchAtLoginOn = false;
     bool m_autoUpdateOn = false;
     bool m_routesOn = false;

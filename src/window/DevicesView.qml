@@ -26,11 +26,6 @@ Rectangle {
         return true
     }
 
-    // An engine text on one line: its line breaks shown as spaces, so that no part of it is cut.
-    function oneLine(text) {
-        return text.replace(/[\r\n\u2028\u2029]+/g, " ")
-    }
-
     // Moves the selection; the selected row takes the focus. Down from the search first goes to
     // the selected row (the one Enter copies), so that it is heard; Up from the first row goes
     // back to the search.
@@ -104,14 +99,14 @@ Rectangle {
             highlightMoveDuration: 0
             keyNavigationEnabled: false // the model keeps the selection; view.key moves it
             // A row with the focus: the same keys; text typed goes on in the search, and
-            // Backspace edits it, as in the field. Control characters (Delete types U+007F)
-            // never reach it.
+            // Backspace takes its last character away whole (an emoji with its modifiers too).
+            // Control characters (Delete types U+007F) never reach it.
             Keys.onPressed: event => {
                 if (view.key(event)) {
                     event.accepted = true
                 } else if (event.key === Qt.Key_Backspace) {
                     field.forceActiveFocus()
-                    field.remove(field.length - 1, field.length)
+                    field.remove(view.devices.lastCharacterStart(field.text), field.length)
                     view.devices.searchText = field.text
                     event.accepted = true
                 } else if (event.text.length > 0 && !/[\u0000-\u001f\u007f-\u009f]/.test(event.text)
@@ -170,7 +165,7 @@ Rectangle {
                         spacing: 2
                         Label {
                             Layout.fillWidth: true
-                            text: view.oneLine(row.name)
+                            text: row.name // on one line already (DeviceText)
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Theme.text
@@ -180,7 +175,7 @@ Rectangle {
                         }
                         Label {
                             Layout.fillWidth: true
-                            text: row.address + "  ·  " + view.oneLine(row.os)
+                            text: row.address + "  ·  " + row.os
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             color: Qt.rgba(1, 1, 1, 0.7)

@@ -5,9 +5,20 @@ source "$(dirname "$0")/harness.sh"
 
 export ELEVATION_LOG="$OUT/elevation.log"
 STANDINS="$(cd "$(dirname "$0")/../fixtures/elevation" && pwd)"
+# The client runs /usr/bin/pkexec by its path, whatever PATH says (an empty entry, the current
+# directory, first): it finds the stand-in there, in a mount namespace of its own that lays a
+# folder holding it over /usr/bin.
+mkdir -p "$OUT/usr-bin"
+cp "$STANDINS/pkexec" "$OUT/usr-bin/pkexec"
+cat >"$OUT/client-with-stand-in" <<SCRIPT
+#!/bin/sh
+exec unshare -m sh -c 'mount -t overlay overlay -o "lowerdir=\$1:/usr/bin" /usr/bin && shift && exec "\$@"' \\
+    sh "$OUT/usr-bin" "${CLIENT:-$BUILD/bin/quorix}"
+SCRIPT
+chmod +x "$OUT/client-with-stand-in"
 "$SIM" login >/dev/null
 start_desktop
-start_client PATH="$STANDINS:$PATH"
+CLIENT="$OUT/client-with-stand-in" start_client PATH="::$STANDINS-not-here:$PATH"
 await_icon "no tray icon"
 wait_for 20 icon_is red || fail "not red with the service missing"
 

@@ -118,7 +118,7 @@ menu_in_locale() { # locale, name, labels...
 menu_in_locale zh_CN.UTF-8 menu_zh 设备在线 退出网络 我的设备 设置 关于 退出
 
 # Traditional Chinese under zh_TW: the menu, and the leave confirmation over AT-SPI.
-menu_in_locale zh_TW.UTF-8 menu_zh_TW 裝置在線上 離開網路 我的裝置 設定 使用者中心 關於 結束
+menu_in_locale zh_TW.UTF-8 menu_zh_TW 裝置已連線 離開網路 我的裝置 設定 使用者中心 關於 結束
 grep -qE '^[0-9]+ 2 .*\] \(.*\) \[(直連|閒置|中繼|離線)\]$' "$OUT/menu_zh_TW.txt" ||
     fail "no device entry with a Traditional connection kind"
 menu_pick 離開網路

@@ -61,8 +61,19 @@ for code in ("zh_CN", "zh_TW", "zh"):
     meta = code.replace("_", "-")
     missing += [f"metainfo {t} {meta}" for t in ("name", "summary", "p")
                 if not any(e.get(lang) == meta for e in ET.parse(metainfo).iter(t))]
-print("no " + ", ".join(missing) if missing else "every language")
-sys.exit(1 if missing else 0)
+# Chinese prose takes full-width punctuation, and Taiwan says 網路 where the mainland says 组网.
+import re
+halfwidth = re.compile(r"[\u3400-\u9fff][;,:!?]|[;,:!?] ?[\u3400-\u9fff]")
+texts = [(line.split("=", 1)[0], line.split("=", 1)[1].strip()) for line in open(desktop, encoding="utf-8")
+         if "[zh" in line.split("=", 1)[0] and not line.startswith("Keywords")]
+texts += [(f"{e.tag}[{e.get(lang)}]", " ".join(e.text.split())) for e in ET.parse(metainfo).iter()
+          if (e.get(lang) or "").startswith("zh") and e.text]
+texts += [(f"{e.tag}[{e.get(lang)}]", e.text) for e in ET.parse(policy).iter() if (e.get(lang) or "").startswith("zh")]
+wrong = [f"half-width punctuation in {where}: {text}" for where, text in texts if halfwidth.search(text)]
+wrong += [f"mainland usage in {line.strip()}" for line in open(desktop, encoding="utf-8") if "zh_TW" in line and "組網" in line]
+wrong += [f"mainland usage in {where}: {text}" for where, text in texts if "TW" in where and "組網" in text]
+print(", ".join((["no " + ", ".join(missing)] if missing else []) + wrong) or "every language")
+sys.exit(1 if missing or wrong else 0)
 PY
 
 # Debian's checks: no errors in either (the bundle under /opt is overridden, and says why).

@@ -1,7 +1,8 @@
-// Elevation with recording stand-ins for osascript and pkexec first on PATH: the command runs
-// in its directory with its environment, and nothing else runs, whatever the bundle's path.
+// Elevation with recording stand-ins for osascript and pkexec: the command runs in its directory
+// with its environment, and nothing else runs, whatever the bundle's path.
 
 #include "../fakes/AwaitTask.h"
+#include "../fakes/FakeProcessRunner.h"
 #include "desktop/CommandError.h"
 #include "desktop/ConsentPrompt.h"
 #include "desktop/qt/LinuxElevation.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,8 +48,9 @@ class ElevationTest : public QObject {
 
     std::unique_ptr<Elevation> make(const QString& kind) {
         if (kind == "mac")
-            return std::make_unique<MacElevation>(runner);
-        return std::make_unique<LinuxElevation>(runner, prompt);
+            return std::make_unique<MacElevation>(runner, standIns + "/osascript");
+        return std::make_unique<LinuxElevation>(runner, prompt, LinuxElevation::ServiceHelper{},
+                                                standIns + "/pkexec");
     }
 
 private Q_SLOTS:
@@ -72,7 +75,6 @@ private Q_SLOTS:
         f.close();
         qputenv("BASH_ENV", bashEnv.toLocal8Bit());
         qputenv("ELEVATION_LOG", log.toLocal8Bit());
-        qputenv("PATH", (standIns + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
     }
     void init() {
         QFile::remove(log);
@@ -146,6 +148,73 @@ private Q_SLOTS:
         QVERIFY(QDir::current().entryList({"PWNED*"}).isEmpty());
     }
 
+    // The tools are run by their absolute paths: an empty entry of the inherited PATH (the current
+    // directory) or another folder before the system's never chooses them.
+    void toolsByAbsolutePath() {
+        FakeProcessRunner recorded;
+        LinuxElevation onLinux(recorded, prompt);
+        awaitTask(onLinux.runAsAdministrator({"./qrx", "install"}, bundle, {}));
+        MacElevation onMac(recorded);
+        awaitTask(onMac.askConsent());
+        awaitTask(onMac.runAsAdministrator({"./qrx", "install"}, bundle, {}));
+        QCOMPARE(recorded.runs.size(), 3);
+        QCOMPARE(recorded.runs[0].program, QStringLiteral("/usr/bin/pkexec"));
+        QCOMPARE(recorded.runs[1].program, QStringLiteral("/usr/bin/osascript"));
+        QCOMPARE(recorded.runs[2].program, QStringLiteral("/usr/bin/osascript"));
+    }
+
+    // The general form runs nothing that another user could have changed: the tool, its folder or
+    // a folder above, writable by others or theirs. A folder with the sticky bit (as /tmp, where
+    // this test's root is) is fine.
+    void refusesWhatOthersMayChange_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("change"); // relative to the bundle
+        QTest::addColumn<QString>("how");    // group-write, other-write, sticky, owner
+        QTest::addColumn<bool>("runs");
+        for (const QString kind : {"mac", "linux"}) {
+            QTest::addRow("%s, the tool group-writable", qPrintable(kind)) << kind << "qrx"
+                                                                           << "group-write" << false;
+            QTest::addRow("%s, its folder writable by all", qPrintable(kind)) << kind << "."
+                                                                              << "other-write" << false;
+            QTest::addRow("%s, a folder above writable by all", qPrintable(kind)) << kind << "../.."
+                                                                                  << "other-write" << false;
+            QTest::addRow("%s, a folder above writable by all, sticky", qPrintable(kind)) << kind << "../.."
+                                                                                          << "sticky" << true;
+            QTest::addRow("%s, the tool another user's", qPrintable(kind)) << kind << "qrx"
+                                                                           << "owner" << false;
+            QTest::addRow("%s, its folder another user's", qPrintable(kind)) << kind << "."
+                                                                             << "owner" << false;
+        }
+    }
+    void refusesWhatOthersMayChange() {
+        QFETCH(QString, kind);
+        QFETCH(QString, change);
+        QFETCH(QString, how);
+        QFETCH(bool, runs);
+        if (how == "owner" && getuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        const QString path = QDir::cleanPath(bundle + "/" + change);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        const mode_t mode = how == "group-write"   ? before.st_mode | S_IWGRP
+                            : how == "other-write" ? before.st_mode | S_IWOTH
+                            : how == "sticky"      ? before.st_mode | S_IWOTH | S_ISVTX
+                                                   : before.st_mode;
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode & 07777), 0);
+        if (how == "owner")
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        bool threw = false;
+        try {
+            awaitTask(make(kind)->runAsAdministrator({"./qrx", "install"}, bundle, {{"debug", "no"}}));
+        } catch (const CommandError& e) {
+            threw = QString::fromUtf8(e.what()).startsWith("refusing to run as administrator: " + path);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), before.st_mode & 07777), 0);
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), before.st_uid, before.st_gid), 0);
+        QCOMPARE(threw, !runs);
+        QCOMPARE(logLines().contains("qrx argv 1"), runs);
+    }
+
     void elevatedEnvironmentNamesAreChecked() {
         QVERIFY_THROWS_EXCEPTION(CommandError, awaitTask(make("linux")->runAsAdministrator(
                                                    {"./qrx", "install"}, bundle, {{"A=B", "c"}})));
@@ -203,7 +272,7 @@ private Q_SLOTS:
         const QString helper = libexec + "/quorix-service";
         QFile::remove(helper);
         QVERIFY(QFile::copy(QUORIX_SOURCE_DIR "/packaging/quorix-service", helper));
-        LinuxElevation elevation(runner, prompt, {helper, bundle});
+        LinuxElevation elevation(runner, prompt, {helper, bundle}, standIns + "/pkexec");
         struct Row {
             QStringList command;
             QMap<QString, QString> env;

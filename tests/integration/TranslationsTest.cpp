@@ -43,9 +43,9 @@ QStringList menuTexts() {
 
 // Texts the controller shows beside its menu: notifications, the tooltips, the login flows.
 QStringList otherTexts() {
-    return {T::addressCopied(),       T::installed().arg(QStringLiteral("quorixd")),
-            T::toolTipNeedsLogin(),   T::launchAtLoginEnableFailed(),
-            T::keyLoginFailedLine(),  T::loginButtonBusy(),
+    return {T::addressCopied(),      T::installed().arg(QStringLiteral("quorixd")),
+            T::toolTipNeedsLogin(),  T::launchAtLoginEnableFailed(),
+            T::keyLoginFailedLine(), T::loginButtonBusy(),
             T::windowUnavailable()};
 }
 
@@ -61,20 +61,29 @@ private Q_SLOTS:
         QTest::addColumn<TextLanguage>("language");
         QTest::newRow("C and POSIX") << "C" << QStringList{"C"} << TextLanguage::Chinese;
         QTest::newRow("none") << "" << QStringList{} << TextLanguage::Chinese;
-        QTest::newRow("zh_CN") << "zh_CN.UTF-8" << QStringList{"zh-CN", "zh-Hans-CN", "zh"} << TextLanguage::Chinese;
-        QTest::newRow("zh_SG") << "zh_SG.UTF-8" << QStringList{"zh-SG", "zh-Hans-SG", "zh"} << TextLanguage::Chinese;
+        QTest::newRow("zh_CN") << "zh_CN.UTF-8" << QStringList{"zh-CN", "zh-Hans-CN", "zh"}
+                               << TextLanguage::Chinese;
+        QTest::newRow("zh_SG") << "zh_SG.UTF-8" << QStringList{"zh-SG", "zh-Hans-SG", "zh"}
+                               << TextLanguage::Chinese;
         QTest::newRow("plain zh") << "zh.UTF-8" << QStringList{"zh"} << TextLanguage::Chinese;
-        QTest::newRow("zh_TW") << "zh_TW.UTF-8" << QStringList{"zh-TW", "zh-Hant-TW"} << TextLanguage::TraditionalChinese;
-        QTest::newRow("zh_HK") << "zh_HK.UTF-8" << QStringList{"zh-HK", "zh-Hant-HK"} << TextLanguage::TraditionalChinese;
+        QTest::newRow("zh_TW") << "zh_TW.UTF-8" << QStringList{"zh-TW", "zh-Hant-TW"}
+                               << TextLanguage::TraditionalChinese;
+        QTest::newRow("zh_HK") << "zh_HK.UTF-8" << QStringList{"zh-HK", "zh-Hant-HK"}
+                               << TextLanguage::TraditionalChinese;
         QTest::newRow("zh_MO") << "zh_MO" << QStringList{"zh-MO", "zh"} << TextLanguage::TraditionalChinese;
-        QTest::newRow("zh-Hant, no region") << "en_US.UTF-8" << QStringList{"zh-Hant", "en"} << TextLanguage::TraditionalChinese;
-        QTest::newRow("Hans in Hong Kong") << "zh_HK.UTF-8" << QStringList{"zh-Hans-HK"} << TextLanguage::Chinese;
+        QTest::newRow("zh-Hant, no region")
+            << "en_US.UTF-8" << QStringList{"zh-Hant", "en"} << TextLanguage::TraditionalChinese;
+        QTest::newRow("Hans in Hong Kong")
+            << "zh_HK.UTF-8" << QStringList{"zh-Hans-HK"} << TextLanguage::Chinese;
         QTest::newRow("LANG=zh_TW LANGUAGE=zh_CN")
             << "zh_TW.UTF-8" << QStringList{"zh-CN", "zh-Hans-CN", "zh-TW"} << TextLanguage::Chinese;
         QTest::newRow("zh_TW under LC_ALL=C") << "C" << QStringList{"zh-TW"} << TextLanguage::Chinese;
-        QTest::newRow("en_US") << "en_US.UTF-8" << QStringList{"en-US", "en-Latn-US", "en"} << TextLanguage::English;
-        QTest::newRow("de_DE") << "de_DE.UTF-8" << QStringList{"de-DE", "de-Latn-DE", "de"} << TextLanguage::English;
-        QTest::newRow("fr_FR") << "fr_FR" << QStringList{"fr-FR", "fr-Latn-FR", "fr"} << TextLanguage::English;
+        QTest::newRow("en_US") << "en_US.UTF-8" << QStringList{"en-US", "en-Latn-US", "en"}
+                               << TextLanguage::English;
+        QTest::newRow("de_DE") << "de_DE.UTF-8" << QStringList{"de-DE", "de-Latn-DE", "de"}
+                               << TextLanguage::English;
+        QTest::newRow("fr_FR") << "fr_FR" << QStringList{"fr-FR", "fr-Latn-FR", "fr"}
+                               << TextLanguage::English;
         QTest::newRow("German, then Chinese")
             << "de_DE.UTF-8" << QStringList{"de", "de-DE", "zh-CN", "zh"} << TextLanguage::Chinese;
         QTest::newRow("English before Chinese")
@@ -82,16 +91,21 @@ private Q_SLOTS:
         QTest::newRow("Chinese before English")
             << "en_US.UTF-8" << QStringList{"zh-CN", "zh", "en-US"} << TextLanguage::Chinese;
         // glibc ignores LANGUAGE under C and POSIX: LANG=C LANGUAGE=en is Chinese.
-        QTest::newRow("LANG=C LANGUAGE=en") << "C" << QStringList{"en", "en-Latn-US", "en-US"} << TextLanguage::Chinese;
-        QTest::newRow("C.UTF-8, LANGUAGE=en") << "C.UTF-8" << QStringList{"en", "en-US"} << TextLanguage::Chinese;
+        QTest::newRow("LANG=C LANGUAGE=en")
+            << "C" << QStringList{"en", "en-Latn-US", "en-US"} << TextLanguage::Chinese;
+        QTest::newRow("C.UTF-8, LANGUAGE=en")
+            << "C.UTF-8" << QStringList{"en", "en-US"} << TextLanguage::Chinese;
         QTest::newRow("POSIX, LANGUAGE=en") << "POSIX" << QStringList{"en"} << TextLanguage::Chinese;
         // Chinese locales whose language code is not zh (as Qt lists them).
-        QTest::newRow("cmn_TW") << "cmn_TW.UTF-8" << QStringList{"cmn-TW", "C"} << TextLanguage::TraditionalChinese;
+        QTest::newRow("cmn_TW") << "cmn_TW.UTF-8" << QStringList{"cmn-TW", "C"}
+                                << TextLanguage::TraditionalChinese;
         QTest::newRow("hak_TW") << "hak_TW" << QStringList{"hak-TW", "C"} << TextLanguage::TraditionalChinese;
         QTest::newRow("nan_TW, then English")
             << "en_US.UTF-8" << QStringList{"nan-TW", "C", "en", "en-US"} << TextLanguage::TraditionalChinese;
-        QTest::newRow("lzh_TW") << "lzh_TW.UTF-8" << QStringList{"lzh-TW", "C"} << TextLanguage::TraditionalChinese;
-        QTest::newRow("yue_HK") << "yue_HK.UTF-8" << QStringList{"yue-HK", "yue-Hant-HK", "yue"} << TextLanguage::TraditionalChinese;
+        QTest::newRow("lzh_TW") << "lzh_TW.UTF-8" << QStringList{"lzh-TW", "C"}
+                                << TextLanguage::TraditionalChinese;
+        QTest::newRow("yue_HK") << "yue_HK.UTF-8" << QStringList{"yue-HK", "yue-Hant-HK", "yue"}
+                                << TextLanguage::TraditionalChinese;
         QTest::newRow("cmn_CN") << "cmn_CN.UTF-8" << QStringList{"cmn-CN"} << TextLanguage::Chinese;
         QTest::newRow("a name that only starts like one")
             << "en_US.UTF-8" << QStringList{"nano", "en"} << TextLanguage::English;
@@ -129,7 +143,7 @@ private Q_SLOTS:
         const QList<Texts> expected{
             {"设备离线", "Device offline", "裝置離線"},
             {"100.64.0.1", "100.64.0.1", "100.64.0.1"},
-            {"登录网络", "Join network", "登入網路"},
+            {"登录网络", "Join network", "加入網路"},
             {"网页登录", "Log in with a browser", "網頁登入"},
             {"密钥登录", "Log in with a key", "金鑰登入"},
             {"退出网络", "Leave network", "離開網路"},

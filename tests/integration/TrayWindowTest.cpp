@@ -2,8 +2,8 @@
 // desktop are fakes; items are found by object name.
 
 #include "../fakes/ControllerRig.h"
-#include "window/ControllerForeign.h"
 #include "window/ButtonAccessible.h"
+#include "window/ControllerForeign.h"
 #include "window/SecretFieldAccessible.h"
 #include "window/ThemeFonts.h"
 
@@ -160,14 +160,16 @@ private Q_SLOTS:
     // The window's fonts: ours that the system has, the Traditional ones first for Traditional
     // texts; the views use the first.
     void fontsForTheLanguage() {
-        const QStringList installed{"Noto Sans CJK SC", "Noto Sans CJK TC", "WenQuanYi Micro Hei", "DejaVu Sans"};
+        const QStringList installed{"Noto Sans CJK SC", "Noto Sans CJK TC", "WenQuanYi Micro Hei",
+                                    "DejaVu Sans"};
         const auto has = [&](const QString& family) { return installed.contains(family); };
         const QStringList simplifiedFirst{"Noto Sans CJK SC", "Noto Sans CJK TC", "WenQuanYi Micro Hei"};
         QCOMPARE(ThemeFonts::familiesFor(TextLanguage::Chinese, has), simplifiedFirst);
         QCOMPARE(ThemeFonts::familiesFor(TextLanguage::English, has), simplifiedFirst);
         QCOMPARE(ThemeFonts::familiesFor(TextLanguage::TraditionalChinese, has),
                  (QStringList{"Noto Sans CJK TC", "Noto Sans CJK SC", "WenQuanYi Micro Hei"}));
-        QCOMPARE(ThemeFonts::familiesFor(TextLanguage::Chinese, [](const QString&) { return false; }), QStringList());
+        QCOMPARE(ThemeFonts::familiesFor(TextLanguage::Chinese, [](const QString&) { return false; }),
+                 QStringList());
         show("about");
         const QString shown = item("rightsHolder")->property("font").value<QFont>().family();
         QCOMPARE(shown, ThemeFonts::families().value(0));
@@ -207,7 +209,7 @@ private Q_SLOTS:
             "k1": {"HostName": "web-1", "OS": "linux", "TailscaleIPs": ["100.64.0.2"], "Online": true, "CurAddr": "192.0.2.1:1"},
             "k2": {"HostName": "Web-2", "OS": "windows", "TailscaleIPs": ["100.64.0.3"], "Online": true, "CurAddr": ""},
             "k3": {"HostName": "db", "OS": "linux", "TailscaleIPs": ["100.64.0.4"], "Online": false},
-            "k4": {"HostName": "two\nlines <b>bold</b>", "OS": "li\nnux", "TailscaleIPs": ["100.64.0.9"], "Online": false}}})",
+            "k4": {"HostName": "two\nlines <b>bold</b> \ud83d\udc4d\ud83c\udffd", "OS": "li\nnux", "TailscaleIPs": ["100.64.0.9"], "Online": false}}})",
                                  0};
         controller->ready();
         view->requestActivate();
@@ -221,7 +223,8 @@ private Q_SLOTS:
         // An engine name is shown as written, as plain text on one line.
         QQuickItem* shown = nullptr;
         const std::function<void(QQuickItem*)> find = [&](QQuickItem* at) {
-            if (at->property("text").toString() == QStringLiteral("two lines <b>bold</b>"))
+            if (at->property("text").toString() ==
+                QStringLiteral("two lines <b>bold</b> \U0001F44D\U0001F3FD"))
                 shown = at;
             for (QQuickItem* child : at->childItems())
                 find(child);
@@ -286,7 +289,8 @@ private Q_SLOTS:
         for (int i = 0; i < rows->childCount(); ++i)
             if (rows->child(i)->role() == QAccessible::ListItem)
                 heard << rows->child(i)->text(QAccessible::Name);
-        QCOMPARE(heard, QStringList({"web-1, 100.64.0.2, linux, 在线, 直连", "Web-2, 100.64.0.3, windows, 在线, 空闲"}));
+        QCOMPARE(heard, QStringList({"web-1, 100.64.0.2, linux, 在线, 直连",
+                                     "Web-2, 100.64.0.3, windows, 在线, 空闲"}));
 
         type("zz"); // from the row, into the search
         QCOMPARE(field->property("text").toString(), QStringLiteral("WEBzz"));
@@ -295,6 +299,16 @@ private Q_SLOTS:
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QCOMPARE(field->property("text").toString(), QString());
         QCOMPARE(list->property("count").toInt(), 4);
+        QVERIFY(field->hasActiveFocus());
+        // Backspace on a row takes the last character away whole: an emoji with its skin tone.
+        QTest::sendKeyEvent(QTest::Click, view.get(), Qt::Key_unknown, QStringLiteral("\U0001F44D\U0001F3FD"),
+                            Qt::NoModifier);
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        QTest::keyClick(view.get(), Qt::Key_Backspace);
+        QCOMPARE(field->property("text").toString(), QString());
+        QTRY_COMPARE(list->property("count").toInt(), 4);
         QVERIFY(field->hasActiveFocus());
         QVERIFY(rig->window.visible);
         QTest::keyClick(view.get(), Qt::Key_Escape);

@@ -1,7 +1,7 @@
 // The devices view's list: its order, the search, and refreshes under a selection.
 
-#include "core/StatusDocument.h"
 #include "tray/DeviceListModel.h"
+#include "core/StatusDocument.h"
 #include "tray/DeviceSearch.h"
 #include "tray/DeviceText.h"
 
@@ -39,7 +39,9 @@ json network() {
                 {"k3", peer("db", "100.64.4.1", false)},
                 {"k4", peer("北京-办公室", "100.64.5.1", true, "macOS")},
                 {"k5", peer("Émile", "fd7a:115c:a1e0::5", true, "iOS")},
-                {"k6", peer("no-address", nullptr, true)}};
+                {"k6", peer("no-address", nullptr, true)},
+                // Two characters outside ASCII fold to ASCII letters: K (Kelvin) to k, ſ to s.
+                {"k7", peer("\u212Aitchen-pc", "100.64.6.1", false, "\u017Fuse")}};
 }
 
 } // namespace
@@ -62,7 +64,8 @@ private Q_SLOTS:
         model.setPeers(&*doc.peer);
         QCOMPARE(model.rowCount(), 0); // nothing is read while the view is closed
         model.open();
-        QCOMPARE(names(model), QStringList({"Émile", "Web-2", "web-10", "北京-办公室", "db"}));
+        QCOMPARE(names(model),
+                 QStringList({"Émile", "Web-2", "web-10", "北京-办公室", "db", "\u212Aitchen-pc"}));
         QCOMPARE(model.currentRow(), 0);
         model.close();
         QCOMPARE(model.rowCount(), 0);
@@ -103,10 +106,17 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII name") << "北京" << QStringList{"北京-办公室"};
         QTest::newRow("accented, upper case") << "ÉMI" << QStringList{"Émile"};
         QTest::newRow("every word must match") << "web windows" << QStringList{"Web-2"};
-        QTest::newRow("an ideographic space separates words") << QStringLiteral("web　windows") << QStringList{"Web-2"};
-        QTest::newRow("control characters are not typed") << QStringLiteral("d\x7f" "b\b") << QStringList{"db"};
+        QTest::newRow("an ideographic space separates words")
+            << QStringLiteral("web　windows") << QStringList{"Web-2"};
+        QTest::newRow("control characters are not typed") << QStringLiteral("d\x7f"
+                                                                            "b\b")
+                                                          << QStringList{"db"};
         QTest::newRow("offline ones too") << "db" << QStringList{"db"};
-        QTest::newRow("blanks alone") << "   " << QStringList{"Émile", "Web-2", "web-10", "北京-办公室", "db"};
+        QTest::newRow("blanks alone")
+            << "   " << QStringList{"Émile", "Web-2", "web-10", "北京-办公室", "db", "\u212Aitchen-pc"};
+        QTest::newRow("a Kelvin sign folds to k") << "kit" << QStringList{"\u212Aitchen-pc"};
+        QTest::newRow("a long s folds to s") << "SUSE" << QStringList{"\u212Aitchen-pc"};
+        QTest::newRow("folded in the middle of a word") << "n-pc ſu" << QStringList{"\u212Aitchen-pc"};
         QTest::newRow("no match") << "zzz" << QStringList{};
     }
     void search() {
@@ -130,9 +140,11 @@ private Q_SLOTS:
         // The two matchers agree on each word of ASCII alone, for these devices and for ones
         // named from their DNS name or addressed by their peer API URL.
         const StatusDocument others = document(json{
-            {"n", {{"DNSName", "Web-7.example.ts.net."}, {"OS", "windows"}, {"TailscaleIPs", {"100.64.3.7"}}}},
+            {"n",
+             {{"DNSName", "Web-7.example.ts.net."}, {"OS", "windows"}, {"TailscaleIPs", {"100.64.3.7"}}}},
             {"u", {{"HostName", ""}, {"PeerAPIURL", {"http://100.64.3.9:41112"}}}}});
-        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        for (const QString& word :
+             text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
             if (!std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 128; }))
                 continue;
             for (const PeerMap* peers : {&*doc.peer, &*others.peer})
@@ -141,6 +153,29 @@ private Q_SLOTS:
                                  DeviceSearch::matches(word, device, DeviceText::address(device)),
                              qPrintable(word + " on " + QString::fromStdString(key)));
         }
+    }
+
+    // Backspace on a row takes away what a reader sees as one character.
+    void lastCharacter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("ASCII") << "web"
+                               << "we";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("an emoji, two UTF-16 units") << QStringLiteral("a\U0001F600") << "a";
+        QTest::newRow("an emoji with a skin tone") << QStringLiteral("a\U0001F44D\U0001F3FD") << "a";
+        QTest::newRow("a family joined by ZWJ")
+            << QStringLiteral("a\U0001F468\u200D\U0001F469\u200D\U0001F467") << "a";
+        QTest::newRow("a flag") << QStringLiteral("cn\U0001F1E8\U0001F1F3") << "cn";
+        QTest::newRow("a letter and its accent") << QStringLiteral("Emile\u0301") << "Emil";
+        QTest::newRow("Chinese") << "北京"
+                                 << "北";
+    }
+    void lastCharacter() {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(text.left(DeviceListModel().lastCharacterStart(text)), kept);
     }
 
     // A refresh that adds, removes and reorders devices keeps the search and the selected device.
@@ -171,7 +206,8 @@ private Q_SLOTS:
         QCOMPARE(copied, QStringLiteral("100.64.0.3"));
 
         // The selected device leaves: the selection stays where it was, on the next device.
-        doc = document(json{{"d", peer("app-d", "100.64.0.5", true)}, {"a", peer("app-a", "100.64.0.2", false)}});
+        doc = document(
+            json{{"d", peer("app-d", "100.64.0.5", true)}, {"a", peer("app-a", "100.64.0.2", false)}});
         model.setPeers(&*doc.peer);
         QCOMPARE(names(model), QStringList({"app-d", "app-a"}));
         QCOMPARE(model.currentRow(), 0);
@@ -188,17 +224,21 @@ private Q_SLOTS:
 
     // What a row says, and what a screen reader hears for it; engine texts as they are.
     void rowTexts() {
-        const StatusDocument doc = document(
-            json{{"k", peer("<b>srv</b>", "100.64.0.2", true)}, {"o", peer("old", "100.64.0.3", false)},
-                 {"n", json{{"TailscaleIPs", {"100.64.0.4"}}, {"Online", true}}}});
+        const StatusDocument doc =
+            document(json{{"k", peer("<b>srv</b>", "100.64.0.2", true)},
+                          {"o", peer("old", "100.64.0.3", false)},
+                          {"n", json{{"TailscaleIPs", {"100.64.0.4"}}, {"Online", true}}}});
         DeviceListModel model;
         model.setPeers(&*doc.peer);
         model.open();
         auto at = [&](int row, DeviceListModel::Role role) { return model.data(model.index(row), role); };
-        QCOMPARE(at(0, DeviceListModel::SpokenRole).toString(), QStringLiteral("<b>srv</b>, 100.64.0.2, linux, 在线, 直连"));
+        QCOMPARE(at(0, DeviceListModel::SpokenRole).toString(),
+                 QStringLiteral("<b>srv</b>, 100.64.0.2, linux, 在线, 直连"));
         // Without a host name: named by its address (a DNS name's first label comes first).
-        QCOMPARE(at(1, DeviceListModel::SpokenRole).toString(), QStringLiteral("100.64.0.4, 100.64.0.4, null, 在线, 空闲"));
-        QCOMPARE(at(2, DeviceListModel::SpokenRole).toString(), QStringLiteral("old, 100.64.0.3, linux, 离线"));
+        QCOMPARE(at(1, DeviceListModel::SpokenRole).toString(),
+                 QStringLiteral("100.64.0.4, 100.64.0.4, null, 在线, 空闲"));
+        QCOMPARE(at(2, DeviceListModel::SpokenRole).toString(),
+                 QStringLiteral("old, 100.64.0.3, linux, 离线"));
         QCOMPARE(at(2, DeviceListModel::KindRole).toString(), QStringLiteral("离线"));
         QCOMPARE(at(2, DeviceListModel::OnlineRole).toBool(), false);
         QCOMPARE(at(0, DeviceListModel::AddressRole).toString(), QStringLiteral("100.64.0.2"));

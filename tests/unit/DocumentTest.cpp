@@ -166,7 +166,8 @@ private Q_SLOTS:
 
         // Only the user under "1" is read; its roles are kept as they are.
         QCOMPARE(s.user->profile->loginName.value(), std::string("admin@example.com"));
-        QCOMPARE(JsonValue(*s.user->profile->roles).dump(), std::string(R"(["admin",{"scope":"all"},null])"));
+        QCOMPARE(JsonValue(s.user->profile->roles->items).dump(),
+                 std::string(R"(["admin",{"scope":"all"},null])"));
     }
 
     void userOtherThanOneIsIgnored() {

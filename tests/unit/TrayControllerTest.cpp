@@ -542,6 +542,35 @@ private Q_SLOTS:
                  exits ? QStringList() : QStringList{"无法打开窗口,请重新安装 Quorix"});
     }
 
+    // A second press while an elevated run goes on (a host's double click, or many) starts no
+    // second consent dialog and no second run; once it ended, a press works again.
+    void oneElevatedRunAtATime_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("restart") << "restart";
+        QTest::newRow("install") << "install";
+    }
+    void oneElevatedRunAtATime() {
+        QFETCH(QString, key);
+        rig->runner.handler = [](const ProcessSpec& s) {
+            return s.program == "pgrep" ? CommandResult{0, "1 quorixd\n", {}} : CommandResult{};
+        };
+        start(key == "restart");
+        int nested = 0;
+        rig->elevation.handler = [&](const FakeElevation::Run&) {
+            if (nested++ == 0)
+                for (int i = 0; i < 3; ++i)
+                    click(key);
+            return CommandResult{};
+        };
+        click(key);
+        QCOMPARE(rig->elevation.consentAsked, 1);
+        QCOMPARE(rig->elevation.runs.size(), 1);
+        if (key == "restart") { // an installed service leaves the install menu
+            click(key);
+            QCOMPARE(rig->elevation.runs.size(), 2);
+        }
+    }
+
     void installWhoseElevationCannotStart() {
         start(false);
         rig->elevation.handler = [](const FakeElevation::Run&) -> CommandResult {

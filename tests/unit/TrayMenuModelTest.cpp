@@ -1,7 +1,7 @@
 // The tray menu as documents make it: tables of engine documents in, menus, icon and tooltip out.
 
-#include "tray/DeviceText.h"
 #include "tray/TrayMenuModel.h"
+#include "tray/DeviceText.h"
 
 #include <QSet>
 #include <QTest>
@@ -303,20 +303,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::newRow("host name") << QByteArray(R"({"HostName": "web 1", "DNSName": "w.example.ts.net."})")
                                    << "web 1 [100.64.0.9] (linux) [离线]";
-        QTest::newRow("no host name") << QByteArray(R"({"DNSName": "web-3.example.ts.net."})")
-                                      << "web-3 [100.64.0.9] (linux) [离线]";
+        QTest::newRow("no host name")
+            << QByteArray(R"({"DNSName": "web-3.example.ts.net."})") << "web-3 [100.64.0.9] (linux) [离线]";
         QTest::newRow("empty host name") << QByteArray(R"({"HostName": "", "DNSName": "db.example.ts.net."})")
                                          << "db [100.64.0.9] (linux) [离线]";
-        QTest::newRow("neither") << QByteArray(R"({"HostName": ""})") << "100.64.0.9 [100.64.0.9] (linux) [离线]";
-        QTest::newRow("empty DNS name") << QByteArray(R"({"DNSName": ".example."})")
-                                        << "100.64.0.9 [100.64.0.9] (linux) [离线]";
+        QTest::newRow("neither") << QByteArray(R"({"HostName": ""})")
+                                 << "100.64.0.9 [100.64.0.9] (linux) [离线]";
+        QTest::newRow("empty DNS name")
+            << QByteArray(R"({"DNSName": ".example."})") << "100.64.0.9 [100.64.0.9] (linux) [离线]";
+        // Names are chosen by other members: a line break must not start what looks like
+        // another entry, in the menu, its tooltip or the devices view.
+        QTest::newRow("breaks and controls in the host name")
+            << QByteArray(R"({"HostName": "a\nb [100.64.0.1] (linux) [直连]\u2028c\u2029d\re\u0085f\tg"})")
+            << "a b [100.64.0.1] (linux) [直连] c d e f g [100.64.0.9] (linux) [离线]";
+        QTest::newRow("a break in the DNS name")
+            << QByteArray(R"({"DNSName": "x\ny.example."})") << "x y [100.64.0.9] (linux) [离线]";
+        QTest::newRow("a break in the OS") << QByteArray(R"({"HostName": "h", "OS": "linux\r\nwindows"})")
+                                           << "h [100.64.0.9] (linux  windows) [离线]";
     }
     void deviceName() {
         QFETCH(QByteArray, peer);
         QFETCH(QString, label);
         json p = json::parse(peer.toStdString());
         p["TailscaleIPs"] = {"100.64.0.9"};
-        p["OS"] = "linux";
+        if (!p.contains("OS"))
+            p["OS"] = "linux";
         const std::string doc = json{{"Self", p}}.dump();
         const PeerStatus device = *readStatusDocument(doc).self;
         QCOMPARE(DeviceText::label(device, DeviceText::address(device)), label);

@@ -127,6 +127,17 @@ template <> struct Codec<std::vector<JsonValue>> {
     }
 };
 
+template <> struct Codec<JsonListAsRead> {
+    static JsonListAsRead readRaw(element e, std::string_view raw, const Path& p) {
+        return {Codec<std::vector<JsonValue>>::read(e, p), std::string(raw)};
+    }
+    static JsonValue write(const JsonListAsRead& v) { return JsonValue(v.items); }
+    static void writeText(const JsonListAsRead& v, std::string& out) {
+        out += v.text.empty() ? write(v).dump() : v.text;
+    }
+    static std::size_t hash(const JsonListAsRead& v) { return Codec<std::vector<JsonValue>>::hash(v.items); }
+};
+
 // Secrets are carried, never hashed or compared.
 template <> struct Codec<SecretText> {
     static SecretText read(element e, const Path& p) { return SecretText(Codec<std::string>::read(e, p)); }

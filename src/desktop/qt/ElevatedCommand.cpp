@@ -3,7 +3,10 @@
 #include "desktop/CommandError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcElevation, "quorix.service.elevation")
 
@@ -20,7 +23,40 @@ bool isShellName(const QString& name) {
     return identifier.match(name).hasMatch();
 }
 
+// Why `path` and every folder above it are not safe to run from as root; empty when they are.
+QString otherWriter(const QString& path) {
+    for (QString at = path;; at = QFileInfo(at).path()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(at).constData(), &st) != 0)
+            return at + QStringLiteral(" cannot be checked");
+        if (st.st_uid != 0 && st.st_uid != ::getuid())
+            return at + QStringLiteral(" belongs to another user");
+        const bool othersWrite = st.st_mode & (S_IWGRP | S_IWOTH);
+        if (othersWrite && !(S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)))
+            return at + QStringLiteral(" may be written by other users");
+        if (at == QLatin1String("/"))
+            return {};
+    }
+}
+
 } // namespace
+
+void checkNoOtherWriter(const QStringList& command, const QString& workingDirectory) {
+    const QDir directory(QDir::current().absoluteFilePath(workingDirectory));
+    // A directory not there yet: the folder that would hold it decides who could make it.
+    QString existing = directory.absolutePath();
+    while (!QFileInfo(existing).isDir() && existing != QLatin1String("/"))
+        existing = QFileInfo(existing).path();
+    QStringList paths{QFileInfo(existing).canonicalFilePath()};
+    for (const QString& word : command) {
+        const QFileInfo file(directory.absoluteFilePath(word));
+        if (!word.isEmpty() && file.isFile())
+            paths << file.canonicalFilePath();
+    }
+    for (const QString& path : paths)
+        if (const QString why = otherWriter(path); !why.isEmpty())
+            throw CommandError("refusing to run as administrator: " + why.toStdString());
+}
 
 QStringList words(const QStringList& command, const QString& workingDirectory,
                   const QMap<QString, QString>& extraEnv) {

@@ -29,6 +29,13 @@ inline const QString cannotEnterMarker = QStringLiteral("quorix: cannot enter th
 QStringList words(const QStringList& command, const QString& workingDirectory,
                   const QMap<QString, QString>& extraEnv);
 
+// Throws CommandError when another user could change what the elevated command runs: its
+// working directory (or, while that does not exist, the nearest folder above it), a folder above
+// that, or a file a word of the command names, belongs to someone other than root and the user,
+// or others may write it. A folder others may write is taken when it has the sticky bit
+// (nobody may replace another's entry there, as in /tmp).
+void checkNoOtherWriter(const QStringList& command, const QString& workingDirectory);
+
 // Runs the system's elevation tool (`spec`, which runs `words`) and logs why a failed run failed:
 // the elevated script could not enter the directory, what `toolReason` reads in the tool's own
 // status (an authentication dismissed or impossible; empty when it reads nothing), or the

@@ -68,9 +68,11 @@ QCoro::Task<CommandResult> LinuxElevation::runAsAdministrator(QStringList comman
     const QString verb = m_helper.path.isEmpty()
                              ? QString()
                              : helperVerb(command, workingDirectory, extraEnv, m_helper.resourcesDir);
+    if (verb.isEmpty())
+        ElevatedCommand::checkNoOtherWriter(command, workingDirectory);
     const QStringList arguments = verb.isEmpty() ? ElevatedCommand::words(command, workingDirectory, extraEnv)
                                                  : QStringList{m_helper.path, verb};
-    ProcessSpec spec{QStringLiteral("pkexec"), arguments, {}, {}, true, {}};
+    ProcessSpec spec{m_tool, arguments, {}, {}, true, {}};
     const CommandResult result = co_await ElevatedCommand::run(m_runner, std::move(spec), pkexecReason);
     co_return result;
 }

@@ -32,20 +32,18 @@ QString MacElevation::administratorStatement(const QStringList& command, const Q
 
 QCoro::Task<bool> MacElevation::askConsent() {
     // Judged by the exit status alone: any non-zero status is a refusal.
-    ProcessSpec spec{
-        QStringLiteral("osascript"), {QStringLiteral("-e"), dialogStatement()}, {}, {}, false, {}};
+    ProcessSpec spec{m_tool, {QStringLiteral("-e"), dialogStatement()}, {}, {}, false, {}};
     const CommandResult result = co_await m_runner.run(std::move(spec));
     co_return result.exitCode == 0;
 }
 
 QCoro::Task<CommandResult> MacElevation::runAsAdministrator(QStringList command, QString workingDirectory,
                                                             QMap<QString, QString> extraEnv) {
-    ProcessSpec spec{QStringLiteral("osascript"),
-                     {QStringLiteral("-e"), administratorStatement(command, workingDirectory, extraEnv)},
-                     {},
-                     {},
-                     true,
-                     {}};
+    ElevatedCommand::checkNoOtherWriter(command, workingDirectory);
+    ProcessSpec spec{
+        m_tool, {QStringLiteral("-e"), administratorStatement(command, workingDirectory, extraEnv)},
+        {},     {},
+        true,   {}};
     const CommandResult result = co_await ElevatedCommand::run(m_runner, std::move(spec), osascriptReason);
     co_return result;
 }

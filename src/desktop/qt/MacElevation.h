@@ -2,12 +2,19 @@
 
 #include "desktop/Elevation.h"
 
+#include <utility>
+
 class ProcessRunner;
 
-// macOS: the consent dialog and the administrator wrapper, both through osascript.
+// macOS: the consent dialog and the administrator wrapper, both through osascript, run by its
+// absolute path. The wrapper runs only while nobody but root and the user may change what it
+// runs (ElevatedCommand::checkNoOtherWriter).
 class MacElevation : public Elevation {
 public:
-    explicit MacElevation(ProcessRunner& runner) : m_runner(runner) {}
+    static inline const QString osascript = QStringLiteral("/usr/bin/osascript");
+    // `tool`: osascript, or a stand-in for it in tests.
+    explicit MacElevation(ProcessRunner& runner, QString tool = osascript)
+        : m_runner(runner), m_tool(std::move(tool)) {}
 
     static QString dialogStatement();
     // `do shell script "exec <ElevatedCommand::words>" with administrator privileges`, with every
@@ -21,4 +28,5 @@ public:
 
 private:
     ProcessRunner& m_runner;
+    QString m_tool;
 };
