@@ -406,6 +406,14 @@ To join again, you need a new authorization.</translation>
         <source>正在登录...</source>
         <translation>Logging in...</translation>
     </message>
+    <message>
+        <source>启用自动更新失败</source>
+        <translation>Could not enable automatic updates</translation>
+    </message>
+    <message>
+        <source>禁用自动更新失败</source>
+        <translation>Could not disable automatic updates</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

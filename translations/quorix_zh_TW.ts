@@ -406,6 +406,14 @@
         <source>正在登录...</source>
         <translation>正在登入...</translation>
     </message>
+    <message>
+        <source>启用自动更新失败</source>
+        <translation>無法啟用自動更新</translation>
+    </message>
+    <message>
+        <source>禁用自动更新失败</source>
+        <translation>無法停用自動更新</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

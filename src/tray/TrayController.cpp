@@ -441,6 +441,7 @@ QCoro::Task<> TrayController::switchAutoUpdate() {
         notify(wasOn ? T::autoUpdateDisabled() : T::autoUpdateEnabled());
     } catch (const std::exception& e) {
         qCDebug(lcTray, "automatic updates: %s", e.what());
+        notify(wasOn ? T::autoUpdateDisableFailed() : T::autoUpdateEnableFailed());
     }
     refresh();
 }

@@ -106,6 +106,29 @@ private Q_SLOTS:
         QVERIFY(QDir(home.filePath("config/Quorix/Quorix.conf")).removeRecursively());
     }
 
+    // A preferences file with a line QSettings cannot read: each write is judged by itself (the
+    // store's object keeps reporting that first error), and the line is kept.
+    void unparsablePreferencesLineIsKept() {
+        const QString conf = home.filePath("config/Quorix/Quorix.conf");
+        QVERIFY(QDir().mkpath(QFileInfo(conf).path()));
+        write(conf, "[General]\nquorix.auto_update=on\nnot a setting\n\x01\n[Other]\nkept=1\n");
+        write(settingsFile, "{}");
+        SettingsStore::initialise(settingsFile);
+        QCOMPARE(SettingsStore().autoUpdate(), std::optional<QString>("on"));
+        for (const QString value : {"off", "on", "off"}) {
+            awaitTask([](QString v) -> QCoro::Task<bool> {
+                co_await SettingsStore().setAutoUpdate(v);
+                co_return true;
+            }(value));
+            QCOMPARE(SettingsStore().autoUpdate(), std::optional<QString>(value));
+        }
+        QCOMPARE(readAll(conf),
+                 QByteArray("[General]\nquorix.auto_update=off\nnot a setting\n\x01\n[Other]\nkept=1\n"));
+        SettingsStore::initialise(settingsFile); // a restart reads what was written
+        QCOMPARE(SettingsStore().autoUpdate(), std::optional<QString>("off"));
+        QFile::remove(conf);
+    }
+
     void unreadableFileIsLeftAsItIs_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("not JSON") << QByteArray("{\"auto_update\": \"off\",");

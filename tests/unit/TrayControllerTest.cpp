@@ -286,10 +286,12 @@ private Q_SLOTS:
         QCOMPARE(rig->settings->value, std::optional<QString>("off"));
         QCOMPARE(rig->notifications.titles(), QStringList{"已禁用自动更新"});
         QCOMPARE(item("auto_update")->label, QStringLiteral("自动更新(已禁用)"));
+        // A switch that could not be saved says so, and stays as it was.
         rig->settings->fail = true;
         click("auto_update");
-        QCOMPARE(rig->notifications.titles().size(), 1);
+        QCOMPARE(rig->notifications.titles(), QStringList({"已禁用自动更新", "启用自动更新失败"}));
         QVERIFY(!controller->autoUpdateOn());
+        QCOMPARE(item("auto_update")->label, QStringLiteral("自动更新(已禁用)"));
     }
 
     void addressCopy() {

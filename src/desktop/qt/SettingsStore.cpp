@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariantMap>
@@ -56,6 +57,72 @@ QVariantMap loadSettingsFile(const QString& path) {
     return doc.object().toVariantMap();
 }
 
+// On Linux the preferences store is an INI file, and the client writes it line by line: QSettings
+// drops the lines it cannot read when it writes the file again, and keeps reporting the first
+// error it met (such a line) for every later write. Each write is judged by reading the file.
+bool isIniFile(const QSettings& store) {
+#ifdef __APPLE__
+    Q_UNUSED(store);
+    return false;
+#else
+    return store.format() == QSettings::NativeFormat;
+#endif
+}
+
+QList<QByteArray> linesOf(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = in.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The line of `key` in the [General] section, or -1; `header` is set to the section's header line
+// (-1 when there is none).
+qsizetype generalLine(const QList<QByteArray>& lines, const QByteArray& key, qsizetype& header) {
+    header = -1;
+    bool inGeneral = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray trimmed = lines[i].trimmed();
+        if (trimmed.startsWith('[')) {
+            inGeneral = trimmed == "[General]";
+            if (inGeneral && header < 0)
+                header = i;
+        } else if (inGeneral && trimmed.startsWith(key) &&
+                   trimmed.mid(key.size()).trimmed().startsWith('=')) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool fileHolds(const QString& file, const QByteArray& key, const QByteArray& value) {
+    const QList<QByteArray> lines = linesOf(file);
+    qsizetype header;
+    const qsizetype at = generalLine(lines, key, header);
+    return at >= 0 && lines[at].mid(lines[at].indexOf('=') + 1).trimmed() == value;
+}
+
+// Sets `key` in the file line by line, every other line kept as it was.
+void writeKeepingLines(const QString& file, const QByteArray& key, const QByteArray& value) {
+    if (QFileInfo::exists(file) && !QFileInfo(file).isReadable())
+        return; // never written over what could not be read
+    QList<QByteArray> lines = linesOf(file);
+    qsizetype header;
+    if (const qsizetype at = generalLine(lines, key, header); at >= 0)
+        lines[at] = key + '=' + value;
+    else if (header >= 0)
+        lines.insert(header + 1, key + '=' + value);
+    else
+        lines = QList<QByteArray>{"[General]", key + '=' + value, ""} + lines;
+    QDir().mkpath(QFileInfo(file).path());
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly) && out.write(lines.join('\n') + '\n') >= 0)
+        out.commit();
+}
+
 } // namespace
 
 QString SettingsStore::defaultSettingsFile() {
@@ -101,15 +168,24 @@ QCoro::Task<> SettingsStore::setAutoUpdate(QString value) {
         throw std::logic_error("settings written before start-up opened them");
     // Stored first: a value the platform did not take is not shown for the rest of the run.
     const QString key = QLatin1String(keyPrefix) + autoUpdateKey;
-    const QVariant before = s.preferences->value(key);
-    s.preferences->setValue(key, value);
-    s.preferences->sync();
-    if (s.preferences->status() != QSettings::NoError) {
-        if (before.isValid())
-            s.preferences->setValue(key, before);
-        else
-            s.preferences->remove(key);
-        throw std::runtime_error("the preferences store cannot be written");
+    if (isIniFile(*s.preferences)) {
+        const QString file = s.preferences->fileName();
+        writeKeepingLines(file, key.toUtf8(), value.toUtf8());
+        // Opened again, to read what the file holds now.
+        s.preferences = std::make_unique<QSettings>(QStringLiteral("Quorix"), QStringLiteral("Quorix"));
+        if (!fileHolds(file, key.toUtf8(), value.toUtf8()))
+            throw std::runtime_error("the preferences file cannot be written");
+    } else {
+        const QVariant before = s.preferences->value(key);
+        s.preferences->setValue(key, value);
+        s.preferences->sync();
+        if (s.preferences->status() != QSettings::NoError) {
+            if (before.isValid())
+                s.preferences->setValue(key, before);
+            else
+                s.preferences->remove(key);
+            throw std::runtime_error("the preferences store cannot be written");
+        }
     }
     s.map.insert(autoUpdateKey, value);
     co_return;

@@ -4,23 +4,59 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcInstance, "quorix.app.instance")
 
 namespace {
 const QString objectPath = QStringLiteral("/org/quorix/Client");
+
+// The user of the process at the other end of a connected local socket.
+std::optional<uid_t> peerUid(const QLocalSocket& socket) {
+    const int fd = int(socket.socketDescriptor());
+#ifdef SO_PEERCRED
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0)
+        return credentials.uid;
+#else
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::getpeereid(fd, &uid, &gid) == 0)
+        return uid;
+#endif
+    return std::nullopt;
+}
+
+bool isOurs(const QLocalSocket& socket) {
+    return peerUid(socket) == ::getuid();
+}
 } // namespace
 
+QString SingleInstance::privateFolder(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        struct stat st {};
+        if (!folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &st) == 0 &&
+            S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
+            return folder;
+    }
+    return {};
+}
+
 QString SingleInstance::socketPath() {
-    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/quorix-client.sock");
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = privateFolder({runtime, QDir::tempPath()});
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/quorix-client.sock");
 }
 
 bool SingleInstance::claim() {
@@ -50,9 +86,18 @@ bool SingleInstance::claimOnBus() {
 
 bool SingleInstance::claimSocket() {
     const QString path = socketPath();
+    if (path.isEmpty()) {
+        qCDebug(lcInstance, "no private folder for the lock: running without one");
+        return true;
+    }
     QLocalSocket other;
     other.connectToServer(path);
     if (other.waitForConnected(500)) {
+        if (!isOurs(other)) {
+            qCDebug(lcInstance, "the lock %s is held by another user: running without one",
+                    qUtf8Printable(path));
+            return true;
+        }
         other.write("activate\n");
         other.waitForBytesWritten(500);
         other.disconnectFromServer();
@@ -68,6 +113,11 @@ bool SingleInstance::claimSocket() {
     }
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = m_server.nextPendingConnection()) {
+            if (!isOurs(*s)) {
+                s->abort();
+                s->deleteLater();
+                continue;
+            }
             connect(s, &QLocalSocket::readyRead, s, [this, s] {
                 if (s->readAll().startsWith("activate"))
                     Activate();

@@ -5,8 +5,11 @@
 #include <functional>
 
 // One client per user session. The first start owns a per-session lock: on Linux the name
-// org.quorix.Client on the session bus, else (no bus, or macOS) a local socket in the runtime
-// folder. A later start finds the first, asks it to show its menu, and ends.
+// org.quorix.Client on the session bus, else (no bus, or macOS) a local socket in a folder only
+// the user may enter, whose other end must be a process of the user's. Without such a folder the
+// client runs without a lock: a socket in a shared folder (/tmp) could be taken first by another
+// user and make every start end as "already running". A later start finds the first, asks it to
+// show its menu, and ends.
 class SingleInstance : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.quorix.Client")
@@ -16,8 +19,12 @@ public:
     // True: this process is the session's client now. False: another one runs and was asked
     // to show itself.
     bool claim();
-    // The local socket used where there is no session bus.
+    // The local socket used where there is no session bus: in the runtime folder
+    // ($XDG_RUNTIME_DIR, else Qt's), else the temporary folder (on macOS the user's own), the
+    // first that is private; empty when neither is.
     static QString socketPath();
+    // The first of `folders` that exists, belongs to the user and that nobody else may enter.
+    static QString privateFolder(const QStringList& folders);
 
     // Another start asked this client to show itself.
     std::function<void()> activated;
