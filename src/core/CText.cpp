@@ -26,6 +26,34 @@ void freeCText(char* text) {
     std::free(text);
 }
 
+void wipeBytes(void* data, std::size_t size) {
+    if (!data || size == 0)
+        return;
+#ifdef __APPLE__
+    memset_s(data, size, 0, size);
+#else
+    explicit_bzero(data, size);
+#endif
+}
+
+void wipe(QString& text) {
+    if (text.isDetached())
+        wipeBytes(text.data(), std::size_t(text.size()) * sizeof(QChar));
+    text.clear();
+}
+
+void wipe(QByteArray& bytes) {
+    if (bytes.isDetached())
+        wipeBytes(bytes.data(), std::size_t(bytes.size()));
+    bytes.clear();
+}
+
+void SecretCTextDeleter::operator()(char* p) const {
+    if (p)
+        wipeBytes(p, std::strlen(p));
+    freeCText(p);
+}
+
 std::string readCText(const char* text) {
     if (!text)
         throw CoreError("the core library returned a null text");
@@ -36,5 +64,18 @@ std::string readCText(const char* text) {
 }
 
 QString argListText(const QStringList& items) {
-    return QStringLiteral("[") + items.join(QStringLiteral(", ")) + QStringLiteral("]");
+    // Made in one buffer: the items may hold a secret, and no partial copy is left behind.
+    qsizetype size = 2;
+    for (const QString& item : items)
+        size += item.size() + 2;
+    QString text;
+    text.reserve(size);
+    text += QLatin1Char('[');
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += QLatin1String(", ");
+        text += items[i];
+    }
+    text += QLatin1Char(']');
+    return text;
 }

@@ -24,3 +24,15 @@ struct CTextDeleter {
     void operator()(char* p) const { freeCText(p); }
 };
 using CTextBuffer = std::unique_ptr<char, CTextDeleter>;
+
+// Zeroes memory in a way the compiler keeps, for secrets about to be freed.
+void wipeBytes(void* data, std::size_t size);
+// Zeroes the text's buffer and empties it; a buffer shared with another text is left to it.
+void wipe(QString& text);
+void wipe(QByteArray& bytes);
+
+// A C text holding a secret: zeroed before it is freed, on every path.
+struct SecretCTextDeleter {
+    void operator()(char* p) const;
+};
+using SecretCTextBuffer = std::unique_ptr<char, SecretCTextDeleter>;

@@ -34,7 +34,18 @@ CoreReply startPrefs(CoreBridge& core, const std::string& prefsJson) {
 }
 
 int32_t loginByAuthKey(CoreBridge& core, const QStringList& args) {
-    CTextBuffer text(makeCText(argListText(args)));
+    // The key passes through three buffers of ours; each is zeroed before it is freed.
+    struct Texts {
+        QString list;
+        QByteArray utf8;
+        ~Texts() {
+            wipe(utf8);
+            wipe(list);
+        }
+    } texts{argListText(args), {}};
+    texts.utf8 = texts.list.toUtf8();
+    SecretCTextBuffer text(
+        makeCText(std::string_view(texts.utf8.constData(), std::size_t(texts.utf8.size()))));
     return core.LoginByAuthKey(text.get());
 }
 

@@ -1,6 +1,7 @@
 #include "LoginFlows.h"
 
 #include "TrayTexts.h"
+#include "core/CText.h"
 #include "core/Core.h"
 #include "core/CoreError.h"
 #include "core/Logging.h"
@@ -62,6 +63,7 @@ void LoginFlows::keyLogin(const QString& key) {
     } else {
         QStringList args{QStringLiteral("up"), QStringLiteral("--timeout=0s")};
         args << m_loginArgs.mid(2);
+        const qsizetype keyArg = args.size();
         args << QStringLiteral("--auth-key=") + key << QStringLiteral("--reset=true")
              << QStringLiteral("--force-reauth=true");
         try {
@@ -69,6 +71,8 @@ void LoginFlows::keyLogin(const QString& key) {
         } catch (const CoreError& e) {
             qCDebug(lcTray, "LoginByAuthKey: %s", e.what());
         }
+        if (args.isDetached()) // nothing else holds the list once the call returned
+            wipe(args[keyArg]);
     }
     if (code != 0) {
         m_host.setAuthKeyError(T::keyLoginFailedLine());

@@ -136,44 +136,79 @@ private Q_SLOTS:
             "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:1/newer\r\nContent-Length: 0\r\n\r\n";
         server->responses["/to-https"] =
             "HTTP/1.1 302 Found\r\nLocation: " + base + "/newer\r\nContent-Length: 0\r\n\r\n";
+        server->responses["/loop"] =
+            "HTTP/1.1 302 Found\r\nLocation: " + base + "/loop\r\nContent-Length: 0\r\n\r\n";
+        server->responses["/no-content"] = "HTTP/1.1 204 No Content\r\n\r\n";
+        server->responses["/http-page"] = FeedServer::ok(feed({"1.0.16"}).replace("https://", "http://"));
     }
 
     void checks_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("announced");
+        QTest::addColumn<bool>("read");    // the feed was read: the time of the check is kept
+        QTest::addColumn<QString>("page"); // what the notification's action opens; none when empty
+        const QString download = "https://www.example.net/download/1.0.16";
         QTest::newRow("newer") << "/newer"
-                               << "1.0.16 (build)";
+                               << "1.0.16 (build)" << true << download;
         QTest::newRow("same") << "/same"
-                              << "";
+                              << "" << true << "";
         QTest::newRow("older") << "/older"
-                               << "";
+                               << "" << true << "";
         QTest::newRow("malformed") << "/malformed"
-                                   << "";
+                                   << "" << false << "";
         QTest::newRow("oversized") << "/oversized"
-                                   << "";
+                                   << "" << false << "";
         QTest::newRow("redirect to http") << "/to-http"
-                                          << "";
+                                          << "" << false << "";
         QTest::newRow("redirect to https") << "/to-https"
-                                           << "1.0.16 (build)";
+                                           << "1.0.16 (build)" << true << download;
+        QTest::newRow("redirect loop") << "/loop"
+                                       << "" << false << "";
+        QTest::newRow("no content") << "/no-content"
+                                    << "" << false << "";
         QTest::newRow("unreachable") << "/nothing-here"
-                                     << "";
+                                     << "" << false << "";
+        QTest::newRow("download page over http") << "/http-page"
+                                                 << "1.0.16 (build)" << true << "";
     }
     void checks() {
         QFETCH(QString, path);
         QFETCH(QString, announced);
+        QFETCH(bool, read);
+        QFETCH(QString, page);
         Journal journal;
         FakeNotifications notifications(journal);
         FakeUrlOpener opener;
-        AppcastUpdater updater(settingsFor(path), notifications, opener);
+        const AppcastUpdater::Settings settings = settingsFor(path);
+        QSettings().remove(settings.lastCheckKey);
+        AppcastUpdater updater(settings, notifications, opener);
         QCOMPARE(awaitTask(updater.check()), announced);
+        QCOMPARE(QSettings().value(settings.lastCheckKey).isValid(), read);
+        QSettings().remove(settings.lastCheckKey);
         if (announced.isEmpty()) {
             QVERIFY(notifications.shown.isEmpty());
             return;
         }
         QCOMPARE(notifications.titles(), QStringList{"Quorix " + announced + " 可以下载了"});
-        // Its action opens the download page, and nothing else happens.
-        notifications.shown[0].actionInvoked("default");
-        QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://www.example.net/download/1.0.16")});
+        // Its action opens the download page (only an https one), and nothing else happens.
+        QCOMPARE(notifications.shown[0].actions.isEmpty(), page.isEmpty());
+        if (!page.isEmpty()) {
+            notifications.shown[0].actionInvoked("default");
+            QCOMPARE(opener.opened, QList<QUrl>{QUrl(page)});
+        }
+    }
+
+    // The fetch tool succeeds only with a final answer of 200.
+    void fetchToolNeedsA200() {
+        for (const QString path : {"/loop", "/no-content"}) {
+            QProcess tool;
+            tool.start(QUORIX_BUILD_DIR "/bin/quorix-feed",
+                       {settingsFor(path).feed.toString(), "1000000", "10000", dir.filePath("cert.pem")});
+            QVERIFY(tool.waitForFinished(30000));
+            QCOMPARE(tool.exitCode(), 1);
+            QVERIFY2(tool.readAllStandardOutput().isEmpty(), qPrintable(path));
+            QVERIFY(!tool.readAllStandardError().isEmpty());
+        }
     }
 
     // The time of the last check is kept: a restart soon after a check does not check again.

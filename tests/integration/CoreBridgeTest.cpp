@@ -10,10 +10,15 @@
 #include "core/StatusDocument.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,44 @@ const QString simLibrary = QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix.so")
 void sim(const QStringList& args) {
     if (runQuorixSim(args) != 0)
         qFatal("quorix-sim %s failed", qPrintable(args.join(' ')));
+}
+
+constexpr char mask = 0x5a;
+
+// How often the bytes that `masked` holds XOR `mask` (so that the bytes themselves are nowhere in
+// this test's memory) stand in the writable memory of this process where allocations live: the
+// heap and anonymous mappings (the sanitizer's huge shadow and reserve mappings left out).
+int occurrencesInMemory(const QByteArray& masked) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    const int mem = ::open("/proc/self/mem", O_RDONLY);
+    int count = 0;
+    std::vector<char> chunk(1 << 20);
+    const auto matches = [](char inMemory, char m) { return char(inMemory ^ mask) == m; };
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5 || !fields[1].startsWith("rw") || (fields.size() > 5 && fields[5] != "[heap]"))
+            continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        const quint64 start = range.value(0).toULongLong(nullptr, 16);
+        const quint64 end = range.value(1).toULongLong(nullptr, 16);
+        if (end - start > (quint64(256) << 20))
+            continue;
+        for (quint64 at = start; at < end;) {
+            const ssize_t n =
+                ::pread(mem, chunk.data(), std::min<quint64>(chunk.size(), end - at), off_t(at));
+            if (n <= 0)
+                break;
+            for (auto it = chunk.begin(), last = chunk.begin() + n;
+                 (it = std::search(it, last, masked.begin(), masked.end(), matches)) != last; ++it)
+                ++count;
+            // The next chunk starts a needle's length back, so that no match is cut in two.
+            at += quint64(n) > quint64(masked.size()) ? quint64(n) - quint64(masked.size()) + 1 : quint64(n);
+        }
+    }
+    ::close(mem);
+    return count;
 }
 
 template <typename E> QString errorOf(auto&& call) {
@@ -43,6 +86,32 @@ class CoreBridgeTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { qputenv("QUORIX_SIM_DIR", m_state.path().toLocal8Bit()); }
     void init() { sim({"reset"}); }
+
+    // After a key login no buffer of ours holds the key any more, in UTF-8 or UTF-16: the argument
+    // text, its UTF-8 copy and the C text are zeroed before they are freed. (The engine is told
+    // to fail, so that no copy of its own is there either.)
+    void theKeyIsWipedAfterALogin() {
+        sim({"fail", "LoginByAuthKey", "code"});
+        CoreBridge core(simLibrary);
+        QString key;
+        key.reserve(64); // made in place: no earlier buffer of it is freed unwiped
+        key += QStringLiteral("qrx-auth-");
+        QByteArray masked8, masked16;
+        for (int i = 0; i < 32; ++i) {
+            const char c = char('a' + QRandomGenerator::global()->bounded(26));
+            key += QLatin1Char(c);
+            masked8 += char(c ^ mask);
+            masked16 += char(c ^ mask);
+            masked16 += char(0 ^ mask);
+        }
+        QStringList args{QStringLiteral("up"), QStringLiteral("login")};
+        args << QStringLiteral("--auth-key=") + key;
+        wipe(key);
+        QCOMPARE(CoreCalls::loginByAuthKey(core, args), 5);
+        wipe(args[2]);
+        QCOMPARE(occurrencesInMemory(masked8), 0);
+        QCOMPARE(occurrencesInMemory(masked16), 0);
+    }
 
     void everyExport() {
         CoreBridge core(simLibrary);

@@ -88,15 +88,17 @@ QCoro::Task<QString> AppcastUpdater::check() {
     QString newer;
     try {
         const QByteArray feed = co_await fetch(m_settings.feed);
-        QSettings().setValue(m_settings.lastCheckKey, QDateTime::currentDateTimeUtc());
         const std::optional<AppcastItem> item = AppcastFeed::newest(feed);
+        // Only a feed that was read counts as a check: the next start after a failed one checks.
+        QSettings().setValue(m_settings.lastCheckKey, QDateTime::currentDateTimeUtc());
         if (item && AppcastFeed::compareVersions(item->version, m_settings.currentVersion) > 0) {
             newer = item->shortVersion;
             Notification n;
             n.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
             n.title = UpdateTexts::available().arg(item->shortVersion);
             const QUrl page = item->page;
-            if (UrlOpener::isWebUrl(page)) {
+            // A download page reached in the clear could be replaced on the way: https only.
+            if (UrlOpener::isWebUrl(page) && page.scheme() == QLatin1String("https")) {
                 n.actions << NotificationAction{QStringLiteral("default"), UpdateTexts::download()};
                 UrlOpener* opener = &m_opener;
                 n.actionInvoked = [opener, page](const QString&) { opener->open(page); };

@@ -4,9 +4,9 @@
 //
 //   quorix-feed URL MAX_BYTES TIMEOUT_MS [EXTRA_CA_PEM_FILE]
 //
-// Exit 0 with the body on stdout; otherwise exit 1 with one line on stderr saying why. Only https
-// is read, redirects are followed only to https (at most five), and a body larger than MAX_BYTES
-// is refused.
+// Exit 0 with the body on stdout when the final answer is 200; otherwise exit 1 with one line on
+// stderr saying why. Only https is read, redirects are followed only to https (at most five: the
+// last one's answer is not 200), and a body larger than MAX_BYTES is refused.
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
         return fail(refused);
     if (reply->error() != QNetworkReply::NoError)
         return fail(QStringLiteral("the update feed cannot be read: ") + reply->errorString());
+    if (const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); status != 200)
+        return fail(QStringLiteral("the update feed answered with status %1, not 200").arg(status));
     const QByteArray body = reply->readAll();
     if (body.size() > cap)
         return fail(QStringLiteral("the update feed is larger than %1 bytes").arg(cap));
