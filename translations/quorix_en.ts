@@ -414,6 +414,10 @@ To join again, you need a new authorization.</translation>
         <source>禁用自动更新失败</source>
         <translation>Could not disable automatic updates</translation>
     </message>
+    <message>
+        <source>无法复制到剪贴板,IP 地址是:</source>
+        <translation>Could not copy to the clipboard; the IP address is:</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

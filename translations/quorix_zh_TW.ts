@@ -414,6 +414,10 @@
         <source>禁用自动更新失败</source>
         <translation>無法停用自動更新</translation>
     </message>
+    <message>
+        <source>无法复制到剪贴板,IP 地址是:</source>
+        <translation>無法複製到剪貼簿，IP 位址是：</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

@@ -449,8 +449,16 @@ QCoro::Task<> TrayController::switchAutoUpdate() {
 void TrayController::copyAddress(const QString& address) {
     if (address.isEmpty())
         return;
-    m_deps.clipboard.setText(address);
-    notify(T::addressCopied());
+    if (m_deps.clipboard.setText(address)) {
+        notify(T::addressCopied());
+        return;
+    }
+    // Never said to be copied when it was not: the address is shown instead.
+    Notification n;
+    n.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    n.title = T::addressNotCopied();
+    n.body = address;
+    m_deps.notifications.show(std::move(n));
 }
 
 void TrayController::openProductSite() {

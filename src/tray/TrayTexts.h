@@ -182,6 +182,9 @@ inline QString autoUpdateDisableFailed() {
 inline QString addressCopied() {
     return QCoreApplication::translate("TrayTexts", "IP 地址已经复制到剪贴板");
 }
+inline QString addressNotCopied() {
+    return QCoreApplication::translate("TrayTexts", "无法复制到剪贴板,IP 地址是:");
+}
 inline QString windowUnavailable() {
     return QCoreApplication::translate("TrayTexts", "无法打开窗口,请重新安装 Quorix");
 }

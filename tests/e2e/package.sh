@@ -24,6 +24,18 @@ for f in opt/quorix/lib/lib_quorix.so opt/quorix/share/quorix/qrx opt/quorix/sha
     ! in_package "$deb" "$f" || fail "the client package holds the simulated engine's /$f"
 done
 [ "$(readlink "$R/usr/bin/quorix")" = /opt/quorix/bin/quorix ] || fail "no quorix command on PATH"
+# No program or library, packaged or in the build tree, searches a relative folder for libraries:
+# the loader reads an empty RUNPATH entry as the current directory.
+while IFS= read -r -d '' elf; do
+    head -c4 "$elf" | grep -q $'^\x7fELF' || continue
+    line=$(readelf -d "$elf" | grep -E '\((RUNPATH|RPATH)\)') || continue
+    path=${line##*[}
+    path=${path%]}
+    IFS=: read -r -a entries <<<"$path:"
+    for entry in "${entries[@]}"; do
+        case $entry in /* | '$ORIGIN'*) ;; *) fail "$elf searches '$entry' for libraries (RUNPATH $path)" ;; esac
+    done
+done < <(find "$R" "$BUILD/bin" "$BUILD/lib" -type f -print0)
 for dep in libqt6widgets6 libqt6quick6 libqt6network6 quorix-engine; do
     grep -q "$dep" <<<"$(dpkg-deb -f "$deb" Depends)" || fail "the client does not depend on $dep"
 done

@@ -6,7 +6,7 @@
 # a directory only its owner can enter); what that user writes is copied back.
 source "$(dirname "$0")/harness.sh"
 
-for tool in sway waybar grim setpriv swaymsg; do
+for tool in sway waybar grim setpriv swaymsg wl-paste; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/bootstrap installs it)"
 done
 USER_ID=65534
@@ -76,6 +76,15 @@ sleep 2
 [ "$(windows)" = "$before" ] || fail "a window appeared: $(windows)"
 ! grep -q 'systemTrayWindowChanged' "$OUT/client.log" || fail "Qt's X11 tray code ran on Wayland"
 
+# The address entry copies: its click happens in the panel, not in a surface of the client's, and
+# the address reaches the clipboard all the same (Qt's own clipboard would be refused there).
+ADDRESS=$($HOST layout "$ITEM" 2>/dev/null | sed -n '2s/^[0-9]* 1 //p')
+[[ $ADDRESS =~ ^[0-9.]+$ ]] || fail "no address entry second in the menu: $ADDRESS"
+$HOST click "$ITEM" "$ADDRESS" || fail "the address entry could not be clicked"
+pasted() { [ "$(as_user timeout 5 wl-paste --no-newline 2>/dev/null)" = "$ADDRESS" ]; }
+wait_for 10 pasted || fail "the clipboard holds '$(as_user timeout 5 wl-paste --no-newline 2>&1)', not $ADDRESS"
+! grep -q 'Rejecting set_selection' "$OUT/sway.log" || fail "sway rejected a selection of the client's"
+
 # The engine changes state: the next opening says so, and the menu read then shows it.
 $SIM state NeedsLogin >/dev/null
 $HOST show "$ITEM" | grep -qx 'needUpdate=true' || fail "AboutToShow does not say that the menu changed"
@@ -97,4 +106,4 @@ read -r solid edge < <(convert "$OUT/wayland.png" -crop 84x60+1196+0 +repage -de
 # scaled up blocky.)
 [ $((edge * 100 / solid)) -le 10 ] || fail "the icon is soft at scale 2: $edge blended edge pixels to $solid solid ones"
 client_alive || fail "the client ended"
-echo "PASS: Wayland (sway + waybar started later): item registered, no window on a click or a second start, the first menu after a change current, the icon sharp at scale 2 ($solid solid, $edge edge pixels)"
+echo "PASS: Wayland (sway + waybar started later): item registered, no window on a click or a second start, an address copied from the menu, the first menu after a change current, the icon sharp at scale 2 ($solid solid, $edge edge pixels)"

@@ -232,5 +232,11 @@ public:
 class FakeClipboard : public Clipboard {
 public:
     QString text;
-    void setText(const QString& t) override { text = t; }
+    bool refuses = false;
+    bool setText(const QString& t) override {
+        if (refuses)
+            return false;
+        text = t;
+        return true;
+    }
 };

@@ -300,6 +300,12 @@ private Q_SLOTS:
         start();
         click("ipaddress");
         QCOMPARE(rig->clipboard.text, QStringLiteral("100.64.0.3"));
+        QCOMPARE(rig->notifications.titles(), QStringList{"IP 地址已经复制到剪贴板"});
+        // A desktop that refuses the clipboard: never said to be copied, the address shown instead.
+        rig->clipboard.refuses = true;
+        click("ipaddress");
+        QCOMPARE(rig->notifications.titles().last(), QStringLiteral("无法复制到剪贴板,IP 地址是:"));
+        QCOMPARE(rig->notifications.shown.last().body, QStringLiteral("100.64.0.3"));
     }
 
     // What the controller shows of a key login's outcome (the flow's cases: LoginFlowsTest).
