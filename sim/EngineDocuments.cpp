@@ -228,6 +228,8 @@ std::string statusJson(const StatusOptions& o) {
     members.reserve(o.peers);
     for (std::size_t i = 0; i < o.peers; ++i) {
         ojson p = peer(i + 1, o.seed, false, {}, {});
+        if (const auto named = o.names.find(i + 1); named != o.names.end())
+            p["HostName"] = named->second;
         std::string key = p["PublicKey"].get<std::string>();
         members.emplace_back(std::move(key), std::move(p));
     }
@@ -244,6 +246,9 @@ StatusOptions statusOptions(const SimState& state) {
     o.seed = state.data.value("seed", 1);
     o.version = state.data.value("version", "1.82.0-sim");
     o.loginName = state.data.value("login_name", "");
+    const auto names = state.data.value("names", nlohmann::json::object());
+    for (const auto& [position, name] : names.items())
+        o.names[std::stoul(position)] = name.get<std::string>();
     const auto& web = state.data["web"];
     if (o.backend == "NeedsLogin" && web.value("pending", false))
         o.authURL = web.value("url", "");

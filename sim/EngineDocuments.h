@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace sim {
@@ -17,6 +18,9 @@ struct StatusOptions {
     std::string authURL;
     std::string version = "1.82.0-sim";
     std::string loginName = "demo@example.com";
+    // Host names given to peers by their position (from 1), instead of generated ones: other
+    // members of a network choose their names, line breaks and look-alike letters included.
+    std::map<std::size_t, std::string> names;
 
     bool operator==(const StatusOptions&) const = default;
 };

@@ -20,6 +20,7 @@ const char* usage = R"(usage: quorix-sim COMMAND [ARGS]
   state NeedsLogin|Running|Stopped
   login [NAME]                log in directly as NAME (default demo@example.com)
   peers N [SEED]              generate N peers (deterministic for a seed)
+  name N TEXT                 the N-th peer (from 1) is named TEXT, whatever it holds
   approve                     complete a pending web login
   approve-after N             complete web logins after N status polls (0: only on approve)
   fail EXPORT MODE            make EXPORT fail; MODE is code, malformed, badutf8 or null
@@ -81,6 +82,11 @@ int main(int argc, char** argv) try {
         state.data["peers"] = number(a1);
         if (!a2.empty())
             state.data["seed"] = number(a2);
+        state.save();
+    } else if (cmd == "name") {
+        if (number(a1) < 1)
+            return fail("name N TEXT: N counts peers from 1");
+        state.data["names"][std::to_string(number(a1))] = a2;
         state.save();
     } else if (cmd == "approve") {
         if (!state.data["web"].value("pending", false))

@@ -80,5 +80,37 @@ xdotool key Escape
 sleep 0.5
 xdotool key Escape
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "Escape did not close the window"
+
+# A name another member chose: a look-alike K (U+212A, which the search folds to k as it folds K),
+# a line break that must not start a row of its own, and an emoji with a skin tone (U+1F44D
+# U+1F3FD) that Backspace on a row takes away whole.
+read -r index odd_address < <(/usr/bin/python3 - "$OUT/status.json" <<'PY'
+import json, sys
+peers = list(json.load(open(sys.argv[1]))["Peer"].values())
+i, p = next((i, p) for i, p in enumerate(peers, 1) if p.get("Online") and p.get("TailscaleIPs"))
+print(i, p["TailscaleIPs"][0])
+PY
+)
+"$SIM" name "$index" $'\xe2\x84\xaaitchen\ncorner \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd' >/dev/null
+rows_heard() { $ATSPI tree Quorix | awk -F'|' '$2 == "list item" {print $3}'; }
+menu_pick 我的设备 查找设备... # the press reads the engine again
+wait_for 15 window_shown || fail "查找设备... showed no window the second time"
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)"
+xdotool type --delay 60 "kitchen "
+xdotool type --delay 60 $'\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd'
+wait_for 10 sh -c "[ \"\$($ATSPI tree Quorix | awk -F'|' '\$2 == \"list item\"' | wc -l)\" = 1 ]" ||
+    fail "'kitchen' and the emoji do not find the device alone: $(rows_heard)"
+[[ "$(rows_heard)" == $'\xe2\x84\xaaitchen corner \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd, '"$odd_address, "* ]] ||
+    fail "the device is not heard on one line: $(rows_heard)"
+screenshot devices_odd_name
+xdotool key Down
+sleep 0.5
+xdotool key BackSpace # the skin tone goes with its emoji: 👍 alone still finds it
+sleep 1
+[ "$(rows_heard | grep -c .)" = 1 ] || fail "Backspace on the row left $(rows_heard | grep -c .) rows: $(rows_heard)"
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "Escape did not close the window"
 client_alive || fail "the client ended"
-echo "PASS: $name found by '${name:1}' among 5,000 and copied; rows heard and pressed over AT-SPI; Escape clears, then closes"
+echo "PASS: $name found by '${name:1}' among 5,000 and copied; rows heard and pressed over AT-SPI; Escape clears, then closes; a name with a look-alike K, a line break and an emoji found, heard on one line, and Backspace on a row takes the emoji away whole"
