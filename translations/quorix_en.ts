@@ -418,6 +418,14 @@ To join again, you need a new authorization.</translation>
         <source>无法复制到剪贴板,IP 地址是:</source>
         <translation>Could not copy to the clipboard; the IP address is:</translation>
     </message>
+    <message>
+        <source>Quorix 已在运行,请点击系统托盘中的图标</source>
+        <translation>Quorix is already running: click its icon in the system tray</translation>
+    </message>
+    <message>
+        <source>Quorix 正在运行,但没有系统托盘显示它的图标(GNOME 需要 AppIndicator 扩展)</source>
+        <translation>Quorix is running, but no system tray shows its icon (GNOME needs the AppIndicator extension)</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

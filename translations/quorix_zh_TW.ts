@@ -418,6 +418,14 @@
         <source>无法复制到剪贴板,IP 地址是:</source>
         <translation>無法複製到剪貼簿，IP 位址是：</translation>
     </message>
+    <message>
+        <source>Quorix 已在运行,请点击系统托盘中的图标</source>
+        <translation>Quorix 已在執行，請按一下系統匣中的圖示</translation>
+    </message>
+    <message>
+        <source>Quorix 正在运行,但没有系统托盘显示它的图标(GNOME 需要 AppIndicator 扩展)</source>
+        <translation>Quorix 正在執行，但沒有系統匣顯示它的圖示（GNOME 需要 AppIndicator 擴充功能）</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     Client& client = *owner;
     instance.activated = [&client] {
         if (TrayController* controller = client.registry.find<TrayController>())
-            controller->onTrayIconPressed();
+            controller->onSecondStart();
     };
     // Start-up runs from the event loop: an exit requested before exec() would be lost.
     QTimer::singleShot(0, &app, [&client] { run(client); });

@@ -50,6 +50,7 @@ void TrayController::detach() {
         return;
     m_attached = false;
     m_deps.tray.iconPressed = nullptr;
+    m_deps.tray.trayMissing = nullptr;
     m_deps.window.closeRequested = nullptr;
 }
 
@@ -76,6 +77,7 @@ void TrayController::onInit() {
 
 QCoro::Task<> TrayController::initialise() {
     m_deps.tray.iconPressed = [this] { onTrayIconPressed(); };
+    m_deps.tray.trayMissing = [this] { notify(T::trayMissing()); };
     m_deps.window.closeRequested = [this] { closeWindow(); };
     m_attached = true;
     m_login.setControlServer(m_deps.controlServerUrl);
@@ -284,6 +286,14 @@ void TrayController::onTrayIconPressed() {
     if (m_deps.commands.serviceReady())
         refresh();
     m_deps.tray.popUpContextMenu();
+}
+
+void TrayController::onSecondStart() {
+    if (m_deps.commands.serviceReady())
+        refresh();
+    // Where the host shows the menu itself, the second start is answered with a word.
+    if (!m_deps.tray.popUpContextMenu())
+        notify(T::alreadyRunning());
 }
 
 void TrayController::loadDesktopVersion() {

@@ -87,6 +87,9 @@ public:
     void notify(const QString& message) override;
     Q_INVOKABLE void closeWindow() override;
     void onTrayIconPressed();
+    // Another start of the client in this session: the menu, where the client can open it, else a
+    // notification that it runs.
+    void onSecondStart();
     void loadDesktopVersion();
 
     // Commands.

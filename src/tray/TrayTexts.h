@@ -182,6 +182,13 @@ inline QString autoUpdateDisableFailed() {
 inline QString addressCopied() {
     return QCoreApplication::translate("TrayTexts", "IP 地址已经复制到剪贴板");
 }
+inline QString alreadyRunning() {
+    return QCoreApplication::translate("TrayTexts", "Quorix 已在运行,请点击系统托盘中的图标");
+}
+inline QString trayMissing() {
+    return QCoreApplication::translate(
+        "TrayTexts", "Quorix 正在运行,但没有系统托盘显示它的图标(GNOME 需要 AppIndicator 扩展)");
+}
 inline QString addressNotCopied() {
     return QCoreApplication::translate("TrayTexts", "无法复制到剪贴板,IP 地址是:");
 }

@@ -88,5 +88,12 @@ before=$(client_windows)
 wait_for 10 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || fail "the opening did not refresh"
 sleep 1
 [ "$(client_windows)" = "$before" ] || fail "a left click opened a window of the client"
+
+# A second start, where the host shows the menu itself: the running client says that it runs.
+second=$(env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" 2>/dev/null) ||
+    fail "the second start failed"
+[ "$second" = "Quorix is already running" ] || fail "the second start printed: $second"
+wait_for 10 grep -q 'Quorix 已在运行' "$OUT/notifications.jsonl" || fail "a second start showed nothing"
+[ "$(client_windows)" = "$before" ] || fail "a second start opened a window of the client"
 client_alive || fail "the client ended"
-echo "PASS: StatusNotifierItem registered after a late host and its restart; menu of $devices devices; $(cat "$OUT/layout_time.txt"); ids stable at $after"
+echo "PASS: StatusNotifierItem registered after a late host and its restart; a second start answered with a notification; menu of $devices devices; $(cat "$OUT/layout_time.txt"); ids stable at $after"

@@ -42,9 +42,11 @@ public:
         ++handOvers;
         journal("tray.setContextMenu");
     }
-    void popUpContextMenu() override {
+    bool menuOpens = true; // false: a host that shows the menu itself
+    bool popUpContextMenu() override {
         ++popUps;
         journal("tray.popUp");
+        return menuOpens;
     }
     void remove() override {
         removed = true;

@@ -14,12 +14,38 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 
 using Watcher = FakeStatusNotifierWatcher;
+
+namespace {
+// A watcher whose host is there, but which cannot say so the first `failures` times it is asked
+// (a panel busy starting): it answers with an error.
+class BusyWatcher : public QDBusVirtualObject {
+public:
+    int failures = 2;
+    int asked = 0;
+    QStringList registered;
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+        if (m.member() == QLatin1String("Get")) {
+            c.send(asked++ < failures ? m.createErrorReply(QDBusError::Failed, QStringLiteral("busy"))
+                                      : m.createReply(QVariant::fromValue(QDBusVariant(true))));
+            return true;
+        }
+        if (m.member() == QLatin1String("RegisterStatusNotifierItem")) {
+            registered << m.arguments().value(0).toString();
+            c.send(m.createReply());
+            return true;
+        }
+        return false;
+    }
+};
+} // namespace
 
 // Receives the menu's signals.
 class MenuSignals : public QObject {
@@ -97,7 +123,8 @@ private Q_SLOTS:
         QTRY_COMPARE(watcher.registered, byPath);
         QCOMPARE(tray.shown(), LinuxTray::Shown::StatusNotifierItem);
         for (const QString& name : panel.interface()->registeredServiceNames().value())
-            QVERIFY2(name.startsWith(':') || panel.interface()->serviceOwner(name).value() != me, qPrintable(name));
+            QVERIFY2(name.startsWith(':') || panel.interface()->serviceOwner(name).value() != me,
+                     qPrintable(name));
 
         // The panel restarts.
         panel.unregisterService(watcherName());
@@ -113,7 +140,8 @@ private Q_SLOTS:
         QDBusMessage get = QDBusMessage::createMethodCall(me, StatusNotifierItem::path,
                                                           "org.freedesktop.DBus.Properties", "Get");
         get << QString("org.kde.StatusNotifierItem") << QString("Id");
-        QCOMPARE(again.call(get, QDBus::BlockWithGui).errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+        QCOMPARE(again.call(get, QDBus::BlockWithGui).errorName(),
+                 QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
         again.unregisterService(watcherName());
         QDBusConnection::disconnectFromBus(again.name());
         QDBusConnection::disconnectFromBus(mine.name());
@@ -128,7 +156,8 @@ private Q_SLOTS:
         tray.setIcon("images/tray_icon_red.png");
         QDBusConnection host = connect();
         const auto callItem = [&](const QString& interface, const QString& method, const QVariantList& args) {
-            QDBusMessage m = QDBusMessage::createMethodCall(mine.baseService(), StatusNotifierItem::path, interface, method);
+            QDBusMessage m = QDBusMessage::createMethodCall(mine.baseService(), StatusNotifierItem::path,
+                                                            interface, method);
             m.setArguments(args);
             return host.call(m, QDBus::BlockWithGui);
         };
@@ -143,32 +172,44 @@ private Q_SLOTS:
             {sni, "SecondaryActivate", {1, 2}, "org.freedesktop.DBus.Error.UnknownMethod"},
             {sni, "ProvideXdgActivationToken", {QString("token")}, ""},
             {sni, "ContextMenu", {1, 2}, ""},
-            {sni, "ContextMenu", {QString("1"), 2}, "org.freedesktop.DBus.Error.UnknownMethod"}, // other arguments
+            {sni,
+             "ContextMenu",
+             {QString("1"), 2},
+             "org.freedesktop.DBus.Error.UnknownMethod"}, // other arguments
             {sni, "Scroll", {1, QString("vertical")}, ""},
             {"org.example.Other", "Activate", {1, 2}, "org.freedesktop.DBus.Error.UnknownMethod"},
             {properties, "Get", {sni, QString("Id")}, ""},
             {properties, "Get", {sni, QString("NoSuchThing")}, "org.freedesktop.DBus.Error.UnknownProperty"},
-            {properties, "Get", {QString("org.example.Other"), QString("Id")}, "org.freedesktop.DBus.Error.UnknownInterface"},
-            {properties, "Set", {sni, QString("Id"), QVariant::fromValue(QDBusVariant(QString("x")))},
+            {properties,
+             "Get",
+             {QString("org.example.Other"), QString("Id")},
+             "org.freedesktop.DBus.Error.UnknownInterface"},
+            {properties,
+             "Set",
+             {sni, QString("Id"), QVariant::fromValue(QDBusVariant(QString("x")))},
              "org.freedesktop.DBus.Error.PropertyReadOnly"},
         };
         for (const auto& c : cases) {
             const QDBusMessage r = callItem(c.interface, c.method, c.args);
             QCOMPARE(r.type() == QDBusMessage::ErrorMessage ? r.errorName() : QString(), c.error);
         }
-        QDBusMessage introspect = QDBusMessage::createMethodCall(
-            mine.baseService(), StatusNotifierItem::path, "org.freedesktop.DBus.Introspectable", "Introspect");
+        QDBusMessage introspect =
+            QDBusMessage::createMethodCall(mine.baseService(), StatusNotifierItem::path,
+                                           "org.freedesktop.DBus.Introspectable", "Introspect");
         const QString xml = host.call(introspect, QDBus::BlockWithGui).arguments().value(0).toString();
         QVERIFY2(xml.contains("ProvideXdgActivationToken") && xml.contains("ContextMenu"), qPrintable(xml));
         QVERIFY(!xml.contains("Activate\"") && !xml.contains("SecondaryActivate"));
 
         // Each object answers GetAll with the properties its interface file lists, and a call of
         // one of its methods with other arguments by name.
-        for (const auto& [path, name] : {std::pair{StatusNotifierItem::path, StatusNotifierItem::interfaceName},
-                                         std::pair{StatusNotifierItem::menuPath, DBusMenuExporter::interfaceName}}) {
-            QDBusMessage getAll = QDBusMessage::createMethodCall(mine.baseService(), path, properties, "GetAll");
+        for (const auto& [path, name] :
+             {std::pair{StatusNotifierItem::path, StatusNotifierItem::interfaceName},
+              std::pair{StatusNotifierItem::menuPath, DBusMenuExporter::interfaceName}}) {
+            QDBusMessage getAll =
+                QDBusMessage::createMethodCall(mine.baseService(), path, properties, "GetAll");
             getAll << QString::fromLatin1(name);
-            const QVariantMap all = qdbus_cast<QVariantMap>(host.call(getAll, QDBus::BlockWithGui).arguments().value(0));
+            const QVariantMap all =
+                qdbus_cast<QVariantMap>(host.call(getAll, QDBus::BlockWithGui).arguments().value(0));
             QStringList listed = DBusInterface(name).properties();
             listed.sort();
             QVERIFY(!listed.isEmpty());
@@ -224,6 +265,31 @@ private Q_SLOTS:
         QDBusConnection::disconnectFromBus(mine.name());
     }
 
+    // A watcher that cannot say at first whether its host runs: asked again until it can; the
+    // icon never goes to the X11 tray meanwhile. With no tray at all, the client hears of it.
+    void hostQuestionAskedAgain() {
+        QDBusConnection panel = connect();
+        BusyWatcher watcher;
+        QVERIFY(panel.registerVirtualObject("/StatusNotifierWatcher", &watcher) &&
+                panel.registerService(watcherName()));
+        QDBusConnection mine = connect();
+        LinuxTray tray(mine, true);
+        int missing = 0;
+        tray.trayMissing = [&] { ++missing; };
+        tray.setTrayMissingAfter(100);
+        tray.setIcon("images/tray_icon_red.png");
+        QTRY_COMPARE(watcher.asked, 1);
+        QTRY_COMPARE(missing, 1); // nothing shows the icon yet
+        QCOMPARE(tray.shown(), LinuxTray::Shown::Nothing);
+        QTRY_COMPARE_WITH_TIMEOUT(tray.shown(), LinuxTray::Shown::StatusNotifierItem, 10000);
+        QCOMPARE(watcher.asked, 3);
+        QTRY_COMPARE(watcher.registered, QStringList{QString::fromLatin1(StatusNotifierItem::path)});
+        QCOMPARE(missing, 1); // once a run
+        panel.unregisterService(watcherName());
+        QDBusConnection::disconnectFromBus(panel.name());
+        QDBusConnection::disconnectFromBus(mine.name());
+    }
+
     void itemProperties() {
         QDBusConnection mine = connect();
         LinuxTray tray(mine, false);
@@ -266,8 +332,10 @@ private Q_SLOTS:
     void iconsShowOnLightAndDarkPanels_data() {
         QTest::addColumn<QString>("asset");
         QTest::addColumn<QColor>("panel");
-        for (const char* icon : {"images/tray_icon_blue.png", "images/tray_icon_red.png", "images/tray_icon_white.png"})
-            for (const auto& [name, colour] : {std::pair{"light", QColor(0xef, 0xf0, 0xf1)}, {"dark", QColor(0x23, 0x23, 0x23)}})
+        for (const char* icon :
+             {"images/tray_icon_blue.png", "images/tray_icon_red.png", "images/tray_icon_white.png"})
+            for (const auto& [name, colour] :
+                 {std::pair{"light", QColor(0xef, 0xf0, 0xf1)}, {"dark", QColor(0x23, 0x23, 0x23)}})
                 QTest::addRow("%s on %s", icon, name) << QString::fromLatin1(icon) << colour;
     }
     void iconsShowOnLightAndDarkPanels() {
@@ -280,14 +348,16 @@ private Q_SLOTS:
             for (qsizetype i = 0; i < p.argb.size(); i += 4) {
                 const double alpha = uchar(p.argb[i]) / 255.0;
                 double distance = 0;
-                for (const auto& [channel, under] : {std::pair{1, panel.red()}, {2, panel.green()}, {3, panel.blue()}}) {
+                for (const auto& [channel, under] :
+                     {std::pair{1, panel.red()}, {2, panel.green()}, {3, panel.blue()}}) {
                     const double shown = alpha * uchar(p.argb[i + channel]) + (1 - alpha) * under;
                     distance += (shown - under) * (shown - under);
                 }
                 if (std::sqrt(distance) > 100)
                     ++standing;
             }
-            QVERIFY2(standing >= p.width * p.height / 8, qPrintable(QStringLiteral("%1 px: %2").arg(p.width).arg(standing)));
+            QVERIFY2(standing >= p.width * p.height / 8,
+                     qPrintable(QStringLiteral("%1 px: %2").arg(p.width).arg(standing)));
         }
     }
 
@@ -329,7 +399,8 @@ private Q_SLOTS:
         QVERIFY(shallow.children[1].children.isEmpty());
         QCOMPARE(shallow.children[2].properties, QVariantMap({{"label", "高级DNS(已启用)"}}));
         r = call(host, me, "GetLayout", {devices->id, -1, QStringList()});
-        QCOMPARE(qdbus_cast<DBusMenuLayout>(r.arguments().value(1).value<QDBusArgument>()).children.size(), 1);
+        QCOMPARE(qdbus_cast<DBusMenuLayout>(r.arguments().value(1).value<QDBusArgument>()).children.size(),
+                 1);
         QCOMPARE(call(host, me, "GetLayout", {-7, -1, QStringList()}).type(), QDBusMessage::ErrorMessage);
 
         // Opened by the host: a press; nothing changed since the read, so no new read is needed.
@@ -354,18 +425,22 @@ private Q_SLOTS:
 
         // An empty id list asks for every item; events for unknown items alone are an error.
         r = call(host, me, "GetGroupProperties", {QVariant::fromValue(QList<int>()), QStringList{"label"}});
-        QCOMPARE(qdbus_cast<QList<DBusMenuItemProperties>>(r.arguments().value(0).value<QDBusArgument>()).size(), 6);
+        QCOMPARE(
+            qdbus_cast<QList<DBusMenuItemProperties>>(r.arguments().value(0).value<QDBusArgument>()).size(),
+            6);
         const QList<DBusMenuEvent> unknown{{-5, "clicked", QDBusVariant(QString()), 0}};
         QCOMPARE(call(host, me, "EventGroup", {QVariant::fromValue(unknown)}).errorName(),
                  QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
-        QCOMPARE(call(host, me, "NoSuchMethod", {}).errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+        QCOMPARE(call(host, me, "NoSuchMethod", {}).errorName(),
+                 QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
 
         // A click on a device (its mark is its being online) leaves the mark as it is: the mark
         // is said again, as KDE flips it on a click.
         heard.properties.clear();
         QDBusMessage deviceClick =
             QDBusMessage::createMethodCall(me, "/MenuBar", "com.canonical.dbusmenu", "Event");
-        deviceClick << device->id << QString("clicked") << QVariant::fromValue(QDBusVariant(QString())) << uint(0);
+        deviceClick << device->id << QString("clicked") << QVariant::fromValue(QDBusVariant(QString()))
+                    << uint(0);
         QCOMPARE(host.call(deviceClick, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE(heard.properties.size(), 1);
         const QList<DBusMenuItemProperties> restated = qdbus_cast<QList<DBusMenuItemProperties>>(
@@ -384,6 +459,66 @@ private Q_SLOTS:
         QTRY_COMPARE(heard.properties.size(), 1);
         r = call(host, me, "GetProperty", {dns->id, QString("toggle-state")});
         QCOMPARE(r.arguments().value(0).value<QDBusVariant>().variant().toInt(), 0);
+        QDBusConnection::disconnectFromBus(mine.name());
+        QDBusConnection::disconnectFromBus(host.name());
+    }
+
+    // Any program on the session bus may call the menu: calls with hundreds of thousands of ids
+    // or names, or a huge name, cost one pass and one press, answer with no more than the menu
+    // holds, and leave the connection working. Ids of a menu since rebuilt are errors.
+    void hostileCallsCostLittle() {
+        QDBusConnection mine = connect();
+        LinuxTray tray(mine, false);
+        int presses = 0;
+        tray.iconPressed = [&] { ++presses; };
+        auto account = item("account", "normal", "设备在线");
+        tray.setContextMenu(TrayMenu{account, item("dns", "checkbox", "高级DNS(已启用)")});
+        QDBusConnection host = connect();
+        const QString me = mine.baseService();
+
+        QList<int> ids(200000, 0);
+        ids << account->id << -1 << 99999 << account->id;
+        QDBusMessage r = call(host, me, "GetGroupProperties", {QVariant::fromValue(ids), QStringList()});
+        const auto answered =
+            qdbus_cast<QList<DBusMenuItemProperties>>(r.arguments().value(0).value<QDBusArgument>());
+        QCOMPARE(answered.size(), 2); // the root and the account entry, once each
+
+        r = call(host, me, "AboutToShowGroup", {QVariant::fromValue(QList<int>(1000, 0))});
+        QCOMPARE(r.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(presses, 1);
+
+        QStringList names;
+        for (int i = 0; i < 100000; ++i)
+            names << QStringLiteral("name-%1").arg(i);
+        r = call(host, me, "GetLayout", {0, -1, names + QStringList{"label"}});
+        const auto labels = qdbus_cast<DBusMenuLayout>(r.arguments().value(1).value<QDBusArgument>());
+        QCOMPARE(labels.children.value(0).properties, QVariantMap({{"label", "设备在线"}}));
+        r = call(host, me, "GetLayout", {0, -1, names});
+        QVERIFY(qdbus_cast<DBusMenuLayout>(r.arguments().value(1).value<QDBusArgument>())
+                    .children.value(0)
+                    .properties.isEmpty());
+
+        QDBusMessage get = QDBusMessage::createMethodCall(me, StatusNotifierItem::menuPath,
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << QStringLiteral("com.canonical.dbusmenu") << QString(4 * 1024 * 1024, QLatin1Char('x'));
+        r = host.call(get, QDBus::BlockWithGui);
+        QCOMPARE(r.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"));
+        QVERIFY2(r.errorMessage().size() < 100, qPrintable(r.errorMessage().left(100)));
+
+        for (const char* method : {"AboutToShow", "Event"}) {
+            QDBusMessage m = QDBusMessage::createMethodCall(me, StatusNotifierItem::menuPath,
+                                                            "com.canonical.dbusmenu", method);
+            m << 4242;
+            if (QByteArray(method) == "Event")
+                m << QString("clicked") << QVariant::fromValue(QDBusVariant(QString())) << uint(0);
+            QCOMPARE(host.call(m, QDBus::BlockWithGui).errorName(),
+                     QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        }
+        // Still answering.
+        QVERIFY(mine.isConnected());
+        QCOMPARE(call(host, me, "GetLayout", {0, -1, QStringList()}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(call(host, me, "AboutToShow", {0}).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(presses, 2);
         QDBusConnection::disconnectFromBus(mine.name());
         QDBusConnection::disconnectFromBus(host.name());
     }

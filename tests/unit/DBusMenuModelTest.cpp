@@ -93,8 +93,14 @@ private Q_SLOTS:
                  QList<int>({menu.device(0)->id, menu.device(1)->id, menu.device(2)->id}));
         QCOMPARE(model.node(menu.dns->id)->parent, menu.settings->id);
         QCOMPARE(model.node(menu.dns->id)->item, menu.dns);
-        QCOMPARE(DBusMenuModel::filtered(model.node(menu.dns->id)->properties, {"toggle-state", "icon-name"}),
+        const auto names = DBusMenuModel::asked({"toggle-state", "icon-name", "toggle-state"});
+        QCOMPARE(*names, QStringList({"toggle-state"}));
+        QCOMPARE(DBusMenuModel::filtered(model.node(menu.dns->id)->properties, &*names),
                  QVariantMap({{"toggle-state", 1}}));
+        // No name this model knows: no property; no names at all: every one.
+        const auto unknown = DBusMenuModel::asked({"icon-name"});
+        QVERIFY(DBusMenuModel::filtered(model.node(menu.dns->id)->properties, &*unknown).isEmpty());
+        QVERIFY(!DBusMenuModel::asked({}));
         QVERIFY(!model.node(-5));
     }
 

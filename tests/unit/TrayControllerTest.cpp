@@ -294,6 +294,21 @@ private Q_SLOTS:
         QCOMPARE(item("auto_update")->label, QStringLiteral("自动更新(已禁用)"));
     }
 
+    // A second start opens the menu where the client can; under a host that shows the menu
+    // itself, a notification says that Quorix runs. No tray at all: told once.
+    void secondStartAndNoTray() {
+        start();
+        controller->onSecondStart();
+        QCOMPARE(rig->tray.popUps, 1);
+        QVERIFY(rig->notifications.shown.isEmpty());
+        rig->tray.menuOpens = false;
+        controller->onSecondStart();
+        QCOMPARE(rig->notifications.titles(), QStringList{"Quorix 已在运行,请点击系统托盘中的图标"});
+        rig->tray.trayMissing();
+        QCOMPARE(rig->notifications.titles().last(),
+                 QStringLiteral("Quorix 正在运行,但没有系统托盘显示它的图标(GNOME 需要 AppIndicator 扩展)"));
+    }
+
     void addressCopy() {
         rig->core.prefsReply = {loggedInPrefs(), 0};
         rig->core.statusReply = {running(json::object(), {"100.64.0.3"}), 0};

@@ -11,6 +11,8 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QLoggingCategory>
+#include <QSystemTrayIcon>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcLinuxTray, "quorix.tray.linux")
 
@@ -48,6 +50,18 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
     });
     m_bus.connect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"),
                   this, SLOT(askForHost()));
+    m_askAgain.setSingleShot(true);
+    connect(&m_askAgain, &QTimer::timeout, this, &LinuxTray::askForHost);
+    m_trayMissing.setSingleShot(true);
+    m_trayMissing.setInterval(10000);
+    connect(&m_trayMissing, &QTimer::timeout, this, [this] {
+        const bool inATray = m_shown == Shown::StatusNotifierItem ||
+                             (m_shown == Shown::XEmbed && QSystemTrayIcon::isSystemTrayAvailable());
+        if (!inATray && !m_removed && trayMissing) {
+            qCDebug(lcLinuxTray, "no tray has shown the icon yet");
+            trayMissing();
+        }
+    });
 }
 
 LinuxTray::~LinuxTray() {
@@ -71,6 +85,7 @@ void LinuxTray::watcherLeft() {
 
 void LinuxTray::askForHost() {
     m_watcherGone.stop();
+    m_askAgain.stop();
     if (m_removed || !m_started)
         return;
     if (!m_bus.isConnected()) {
@@ -81,14 +96,32 @@ void LinuxTray::askForHost() {
     QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath, dbusPropertiesInterface,
                                                       QStringLiteral("Get"));
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(get, 5000), this);
+    auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(get, hostQuestionTimeoutMs), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         const QDBusPendingReply<QDBusVariant> reply = *call;
-        if (!reply.isError() && reply.value().variant().toBool())
-            useItem();
-        else
+        if (!reply.isError()) {
+            m_hostRetries = 0;
+            if (reply.value().variant().toBool())
+                useItem();
+            else
+                useNoHost();
+            return;
+        }
+        // No watcher: no host. A watcher that did not answer in time, or answered with an error,
+        // leaves it unknown: asked again, ever later, before the icon goes elsewhere.
+        const QDBusError::ErrorType error = reply.error().type();
+        if (error == QDBusError::ServiceUnknown || error == QDBusError::UnknownObject ||
+            m_hostRetries >= maxHostRetries) {
+            m_hostRetries = 0;
             useNoHost();
+            return;
+        }
+        const int delay = std::min(1000 << m_hostRetries, 30000);
+        ++m_hostRetries;
+        qCDebug(lcLinuxTray, "the watcher did not say whether a host runs (%s): asking again in %d ms",
+                qUtf8Printable(reply.error().name()), delay);
+        m_askAgain.start(delay);
     });
 }
 
@@ -138,6 +171,7 @@ void LinuxTray::setIcon(const QString& assetPath) {
         m_xembed->setIcon(assetPath);
     if (!m_started) {
         m_started = true;
+        m_trayMissing.start();
         askForHost();
     }
 }
@@ -155,11 +189,11 @@ void LinuxTray::setContextMenu(const TrayMenu& menu) {
         m_xembed->setContextMenu(menu);
 }
 
-void LinuxTray::popUpContextMenu() {
+bool LinuxTray::popUpContextMenu() {
     // A StatusNotifierItem host shows the menu itself; nothing of ours opens (on Wayland a menu
     // without a parent window would be a toplevel window of its own).
-    if (m_shown == Shown::XEmbed)
-        m_xembed->popUpContextMenu();
+    return m_shown == Shown::XEmbed && QSystemTrayIcon::isSystemTrayAvailable() &&
+           m_xembed->popUpContextMenu();
 }
 
 void LinuxTray::remove() {

@@ -31,6 +31,10 @@ public:
     enum class Shown { Nothing, StatusNotifierItem, XEmbed };
     // How long a watcher that left may take to come back before the XEmbed tray takes the icon.
     static constexpr int watcherGraceMs = 3000;
+    // How long the watcher may take to say whether a host runs; without an answer it is asked
+    // again after 1, 2, 4 … 30 s, this many times, before the tray counts as having no host.
+    static constexpr int hostQuestionTimeoutMs = 5000;
+    static constexpr int maxHostRetries = 8;
 
     // bus: a session bus connection of the tray's own. xembedAllowed: the platform has XEmbed
     // trays (X11); false on Wayland.
@@ -40,7 +44,9 @@ public:
     void setIcon(const QString& assetPath) override;
     void setToolTip(const QString& text) override;
     void setContextMenu(const TrayMenu& menu) override;
-    void popUpContextMenu() override;
+    bool popUpContextMenu() override;
+    // How long after the first icon a tray must show it before trayMissing is called.
+    void setTrayMissingAfter(int ms) { m_trayMissing.setInterval(ms); }
     void remove() override;
 
     Shown shown() const { return m_shown; }
@@ -64,6 +70,9 @@ private:
     std::unique_ptr<QtTray> m_xembed;
     std::unique_ptr<QDBusServiceWatcher> m_watcher;
     QTimer m_watcherGone;
+    QTimer m_askAgain;    // the host question again, after one that got no answer
+    QTimer m_trayMissing; // started with the first icon
+    int m_hostRetries = 0;
     Shown m_shown = Shown::Nothing;
     bool m_started = false; // an icon was asked for: start-up has shown the first one
     bool m_removed = false;

@@ -193,9 +193,9 @@ void QtTray::menuAboutToShow() {
     m_menuOpening = false;
 }
 
-void QtTray::popUpContextMenu() {
+bool QtTray::popUpContextMenu() {
     if (m_menuOpening)
-        return; // already opening
+        return true; // already opening
     // Beside the icon where the tray says where it is (an activation from elsewhere, such as a
     // second start, has no pointer position of its own); else at the pointer.
     const QRect icon = m_icon.geometry();
@@ -203,6 +203,7 @@ void QtTray::popUpContextMenu() {
     m_poppingUp = true;
     m_menu->popup(at);
     m_poppingUp = false;
+    return true;
 }
 
 void QtTray::remove() {

@@ -25,7 +25,7 @@ public:
     void setIcon(const QString& assetPath) override;
     void setToolTip(const QString& text) override;
     void setContextMenu(const TrayMenu& menu) override;
-    void popUpContextMenu() override;
+    bool popUpContextMenu() override;
     void remove() override;
 
     // The text an action gets so that the label shows exactly as written.

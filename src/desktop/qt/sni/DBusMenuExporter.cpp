@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -68,9 +69,14 @@ void DBusMenuExporter::propertiesUpdated(const QList<DBusMenuItemProperties>& up
 bool DBusMenuExporter::showing(int id) {
     if (!m_model.node(id))
         return false;
-    // The menu opened by the host: a press of the icon, answered before the host reads it.
-    if (id == 0 && aboutToShow)
+    // The menu opened by the host: a press of the icon, answered before the host reads it. One
+    // press for the calls that arrive together (a host, or any caller on the bus, may name the
+    // root a thousand times): the next one counts once the event loop has come round.
+    if (id == 0 && aboutToShow && !m_pressed) {
+        m_pressed = true;
+        QTimer::singleShot(0, this, [this] { m_pressed = false; });
         aboutToShow();
+    }
     return true;
 }
 
@@ -132,10 +138,11 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
                 message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no item %1").arg(parent)));
             return true;
         }
-        const QStringList names = args[2].toStringList();
+        const std::optional<QStringList> names = DBusMenuModel::asked(args[2].toStringList());
         QDBusMessage reply = message.createReply();
         reply << m_model.revision()
-              << QVariant::fromValue(DBusMenuLayoutItem{&m_model, parent, args[1].toInt(), &names});
+              << QVariant::fromValue(
+                     DBusMenuLayoutItem{&m_model, parent, args[1].toInt(), names ? &*names : nullptr});
         m_changedSinceRead = false;
         return connection.send(reply);
     }
@@ -143,11 +150,16 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         QList<int> ids = argument<QList<int>>(args[0]);
         if (ids.isEmpty())
             ids = m_model.ids(); // an empty list asks for every item
-        const QStringList names = args[1].toStringList();
+        const std::optional<QStringList> names = DBusMenuModel::asked(args[1].toStringList());
+        // Each item once, however often it is named: the answer never outgrows the menu.
+        QSet<int> answered;
         QList<DBusMenuItemProperties> out;
         for (int id : ids)
-            if (const DBusMenuModel::Node* node = m_model.node(id))
-                out << DBusMenuItemProperties{id, DBusMenuModel::filtered(node->properties, names)};
+            if (const DBusMenuModel::Node* node = m_model.node(id); node && !answered.contains(id)) {
+                answered.insert(id);
+                out << DBusMenuItemProperties{
+                    id, DBusMenuModel::filtered(node->properties, names ? &*names : nullptr)};
+            }
         return connection.send(message.createReply(QVariant::fromValue(out)));
     }
     if (member == QLatin1String("GetProperty")) {
@@ -164,6 +176,12 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
     if (member == QLatin1String("Event")) {
         const int id = args[0].toInt();
         const QString event = args[1].toString();
+        if (!m_model.node(id)) {
+            // An id of a menu since rebuilt: the host learns that its copy is stale.
+            connection.send(
+                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such item")));
+            return true;
+        }
         connection.send(message.createReply());
         if (event == QLatin1String("clicked"))
             click(id);
@@ -187,14 +205,20 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         return true;
     }
     if (member == QLatin1String("AboutToShow")) {
-        const bool known = showing(args[0].toInt());
-        return connection.send(message.createReply(known && m_changedSinceRead));
+        if (!showing(args[0].toInt())) {
+            connection.send(
+                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such item")));
+            return true;
+        }
+        return connection.send(message.createReply(m_changedSinceRead));
     }
     if (member == QLatin1String("AboutToShowGroup")) {
         QList<int> updates, errors;
         for (int id : argument<QList<int>>(args[0])) {
-            if (!showing(id))
+            if (!m_model.node(id))
                 errors << id;
+            else if (id == 0)
+                showing(0); // once per burst, however often it is named
         }
         if (m_changedSinceRead)
             updates << 0;

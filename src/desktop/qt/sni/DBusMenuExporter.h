@@ -47,4 +47,5 @@ private:
     DBusMenuModel m_model;
     TrayMenu m_menu;
     bool m_changedSinceRead = true; // the host has not read the menu as it is now
+    bool m_pressed = false;         // a press was taken in this turn of the event loop
 };

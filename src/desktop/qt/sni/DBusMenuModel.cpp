@@ -100,11 +100,24 @@ const DBusMenuModel::Node* DBusMenuModel::node(int id) const {
     return it == m_nodes.constEnd() ? nullptr : &*it;
 }
 
-QVariantMap DBusMenuModel::filtered(const QVariantMap& properties, const QStringList& names) {
+std::optional<QStringList> DBusMenuModel::asked(const QStringList& names) {
     if (names.isEmpty())
+        return std::nullopt;
+    static const QStringList known{QStringLiteral("type"),         QStringLiteral("label"),
+                                   QStringLiteral("enabled"),      QStringLiteral("toggle-type"),
+                                   QStringLiteral("toggle-state"), QStringLiteral("children-display")};
+    QStringList out;
+    for (const QString& name : known)
+        if (names.contains(name))
+            out << name;
+    return out;
+}
+
+QVariantMap DBusMenuModel::filtered(const QVariantMap& properties, const QStringList* names) {
+    if (!names)
         return properties;
     QVariantMap out;
-    for (const QString& name : names)
+    for (const QString& name : *names)
         if (auto it = properties.constFind(name); it != properties.constEnd())
             out.insert(name, *it);
     return out;

@@ -48,8 +48,12 @@ public:
     unsigned revision() const { return m_revision; }
     const Node* node(int id) const;
     QList<int> ids() const; // every item's, the root's (0) included
-    // The properties of an item, only those named when `names` is not empty.
-    static QVariantMap filtered(const QVariantMap& properties, const QStringList& names);
+    // What a caller's list of property names asks for: every property (an empty list: nothing),
+    // else the names that an item of this model can have, each once. Any caller on the bus may
+    // send 100,000 names: they cost one pass, not one per item.
+    static std::optional<QStringList> asked(const QStringList& names);
+    // The properties of an item: all of them without `names`, else only those named.
+    static QVariantMap filtered(const QVariantMap& properties, const QStringList* names);
     // A label as DBusMenu shows it: '_' marks a mnemonic, so a literal one is doubled.
     static QString label(const QString& text);
 

@@ -6,10 +6,8 @@
 
 QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuLayoutItem& item) {
     const DBusMenuModel::Node* node = item.model ? item.model->node(item.id) : nullptr;
-    static const QStringList all;
     arg.beginStructure();
-    arg << item.id
-        << (node ? DBusMenuModel::filtered(node->properties, item.names ? *item.names : all) : QVariantMap());
+    arg << item.id << (node ? DBusMenuModel::filtered(node->properties, item.names) : QVariantMap());
     arg.beginArray(qMetaTypeId<QDBusVariant>());
     if (node && item.depth != 0)
         for (int child : node->children)
@@ -129,6 +127,14 @@ void registerTrayDBusTypes() {
     Q_UNUSED(registered);
 }
 
+namespace {
+// A caller's text in an error, cut short: the answer to a call never grows with what it sent.
+QString shortened(const QString& text) {
+    constexpr qsizetype most = 64;
+    return text.size() <= most ? text : text.left(most) + QStringLiteral("…");
+}
+} // namespace
+
 void answerProperties(const QDBusMessage& message, const QDBusConnection& connection,
                       const QString& interface, const QVariantMap& all) {
     const QList<QVariant> args = message.arguments();
@@ -138,12 +144,13 @@ void answerProperties(const QDBusMessage& message, const QDBusConnection& connec
         answerUnknownMethod(message, connection);
     else if (args.value(0).toString() != interface)
         connection.send(message.createErrorReply(
-            QDBusError::UnknownInterface, QStringLiteral("no interface %1").arg(args.value(0).toString())));
+            QDBusError::UnknownInterface,
+            QStringLiteral("no interface %1").arg(shortened(args.value(0).toString()))));
     else if (member == QLatin1String("GetAll"))
         connection.send(message.createReply(all));
     else if (!all.contains(name))
         connection.send(message.createErrorReply(QDBusError::UnknownProperty,
-                                                 QStringLiteral("no property %1").arg(name)));
+                                                 QStringLiteral("no property %1").arg(shortened(name))));
     else if (member == QLatin1String("Set"))
         connection.send(message.createErrorReply(QDBusError::PropertyReadOnly,
                                                  QStringLiteral("%1 is read-only").arg(name)));
@@ -154,7 +161,8 @@ void answerProperties(const QDBusMessage& message, const QDBusConnection& connec
 void answerUnknownMethod(const QDBusMessage& message, const QDBusConnection& connection) {
     connection.send(message.createErrorReply(
         QDBusError::UnknownMethod, QStringLiteral("no method %1.%2(%3)")
-                                       .arg(message.interface(), message.member(), message.signature())));
+                                       .arg(shortened(message.interface()), shortened(message.member()),
+                                            shortened(message.signature()))));
 }
 
 bool answeredByQt(const QDBusMessage& message) {
