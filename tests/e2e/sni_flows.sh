@@ -79,15 +79,18 @@ wait_for 10 grep -q 'IP 地址已经复制到剪贴板' "$OUT/notifications.json
 "$HOST" layout "$ITEM" >"$OUT/layout_after.txt" 2>/dev/null
 grep -q ' 设备离线(需要登录)$' "$OUT/layout_after.txt" || fail "the menu read after AboutToShow is stale"
 
-# A left click on the icon: the item is a menu only (Activate fails, so Plasma 5 opens the menu),
-# the opening is a press (the state is read), and no window of ours appears.
+# A left click on the icon as LXQt, MATE and Cinnamon make it: Activate(x, y), after which they
+# show nothing themselves. On X11 that is a press (the state is read), then the client's own
+# menu: one window.
 before=$(client_windows)
 "$SIM" login >/dev/null
-[ "$("$HOST" activate "$ITEM")" = org.freedesktop.DBus.Error.UnknownMethod ] ||
-    fail "Activate did not fail as a menu-only item's does"
+[ "$("$HOST" activate "$ITEM")" = activated ] || fail "Activate did not open the client's menu"
 wait_for 10 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || fail "the opening did not refresh"
-sleep 1
-[ "$(client_windows)" = "$before" ] || fail "a left click opened a window of the client"
+wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
+    fail "Activate opened $(($(client_windows) - before)) windows of the client, not one menu"
+xdotool key Escape
+wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $before ]" ||
+    fail "Escape did not close the client's menu"
 
 # A second start, where the host shows the menu itself: the running client says that it runs.
 second=$(env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" 2>/dev/null) ||

@@ -10,6 +10,7 @@
 #include "desktop/qt/sni/StatusNotifierItem.h"
 #include "desktop/qt/sni/TrayDBusTypes.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -288,6 +289,52 @@ private Q_SLOTS:
         panel.unregisterService(watcherName());
         QDBusConnection::disconnectFromBus(panel.name());
         QDBusConnection::disconnectFromBus(mine.name());
+    }
+
+    // A left click on hosts that call Activate(x, y) and show nothing themselves (LXQt, MATE,
+    // Cinnamon): on X11 a press, then the client's own menu at x, y. Plasma opens the menu itself
+    // when Activate fails, and so does every host on Wayland; GNOME's extension never calls it,
+    // as the introspection does not list it.
+    void activateOpensTheMenuWhereTheHostShowsNothing() {
+        for (const bool x11 : {true, false}) {
+            QDBusConnection mine = connect();
+            LinuxTray tray(mine, x11);
+            int presses = 0;
+            tray.iconPressed = [&] {
+                ++presses;
+                tray.popUpContextMenu(); // as the controller answers a press
+            };
+            tray.setContextMenu(TrayMenu{item("account", "normal", "设备在线")});
+            QDBusConnection host = connect();
+            QDBusMessage activate = QDBusMessage::createMethodCall(
+                mine.baseService(), QString::fromLatin1(StatusNotifierItem::path),
+                QString::fromLatin1(StatusNotifierItem::interfaceName), "Activate");
+            activate << 120 << 30;
+            const QDBusMessage r = host.call(activate, QDBus::BlockWithGui);
+            if (!x11) {
+                QCOMPARE(r.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+                QTest::qWait(50);
+                QCOMPARE(presses, 0);
+            } else {
+                QCOMPARE(r.type(), QDBusMessage::ReplyMessage);
+                QTRY_COMPARE(presses, 1);
+                QTRY_VERIFY(QApplication::activePopupWidget());
+                QCOMPARE(QApplication::activePopupWidget()->pos(), QPoint(120, 30));
+                QApplication::activePopupWidget()->close();
+                // Plasma's shell: Activate fails, and Plasma opens the menu itself.
+                QVERIFY(host.registerService("org.kde.plasmashell"));
+                QCOMPARE(host.call(activate, QDBus::BlockWithGui).errorName(),
+                         QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
+                QTest::qWait(50);
+                QCOMPARE(presses, 1);
+                host.unregisterService("org.kde.plasmashell");
+            }
+            QVERIFY(!DBusInterface(QString::fromLatin1(StatusNotifierItem::interfaceName))
+                         .introspection()
+                         .contains("Activate"));
+            QDBusConnection::disconnectFromBus(mine.name());
+            QDBusConnection::disconnectFromBus(host.name());
+        }
     }
 
     void itemProperties() {

@@ -26,6 +26,7 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
       m_item(std::make_unique<StatusNotifierItem>(m_bus)),
       m_menu(std::make_unique<DBusMenuExporter>(m_bus, QString::fromLatin1(StatusNotifierItem::menuPath))) {
     m_item->activated = [this] { pressed(); };
+    m_item->activatedAt = [this](const QPoint& at, const QString& caller) { return activatedAt(at, caller); };
     m_menu->aboutToShow = [this] {
         qCDebug(lcLinuxTray, "the host opens the menu");
         pressed();
@@ -159,6 +160,22 @@ void LinuxTray::useXEmbed() {
     m_shown = Shown::XEmbed;
 }
 
+bool LinuxTray::activatedAt(const QPoint& at, const QString& caller) {
+    // Only X11 lets the client place a menu of its own at a point; Plasma opens the item's menu
+    // itself, in its own style, when Activate fails.
+    if (!m_xembedAllowed || m_removed ||
+        caller == m_bus.interface()->serviceOwner(QStringLiteral("org.kde.plasmashell")).value())
+        return false;
+    qCDebug(lcLinuxTray, "the host asks for the menu at %d, %d", at.x(), at.y());
+    // After the answer: the press reads the engine, then opens the menu there.
+    QTimer::singleShot(0, this, [this, at] {
+        m_activatedAt = at;
+        pressed();
+        m_activatedAt.reset();
+    });
+    return true;
+}
+
 void LinuxTray::pressed() {
     if (iconPressed)
         iconPressed();
@@ -185,13 +202,22 @@ void LinuxTray::setToolTip(const QString& text) {
 
 void LinuxTray::setContextMenu(const TrayMenu& menu) {
     m_menu->setMenu(menu);
+    if (m_popUp)
+        m_popUp->setContextMenu(menu);
     if (m_shown == Shown::XEmbed)
         m_xembed->setContextMenu(menu);
 }
 
 bool LinuxTray::popUpContextMenu() {
-    // A StatusNotifierItem host shows the menu itself; nothing of ours opens (on Wayland a menu
-    // without a parent window would be a toplevel window of its own).
+    if (m_activatedAt) {
+        if (!m_popUp)
+            m_popUp = std::make_unique<QtTray>(); // for its menu alone: its icon is never shown
+        m_popUp->setContextMenu(m_menu->menu());
+        m_popUp->popUpAt(*m_activatedAt);
+        return true;
+    }
+    // Otherwise a StatusNotifierItem host shows the menu itself; nothing of ours opens (on
+    // Wayland a menu without a parent window would be a toplevel window of its own).
     return m_shown == Shown::XEmbed && QSystemTrayIcon::isSystemTrayAvailable() &&
            m_xembed->popUpContextMenu();
 }

@@ -17,8 +17,10 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class DBusMenuExporter;
 class QDBusServiceWatcher;
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void watcherLeft();
 
 private:
+    bool activatedAt(const QPoint& at, const QString& caller);
     void useItem();
     void useNoHost(); // no host: the XEmbed icon on X11, else a wait
     void useXEmbed();
@@ -68,6 +71,8 @@ private:
     std::unique_ptr<StatusNotifierItem> m_item;
     std::unique_ptr<DBusMenuExporter> m_menu;
     std::unique_ptr<QtTray> m_xembed;
+    std::unique_ptr<QtTray> m_popUp;     // the menu the client shows itself for a host's Activate
+    std::optional<QPoint> m_activatedAt; // set while a host's Activate is answered with it
     std::unique_ptr<QDBusServiceWatcher> m_watcher;
     QTimer m_watcherGone;
     QTimer m_askAgain;    // the host question again, after one that got no answer

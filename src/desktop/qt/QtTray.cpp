@@ -200,10 +200,14 @@ bool QtTray::popUpContextMenu() {
     // second start, has no pointer position of its own); else at the pointer.
     const QRect icon = m_icon.geometry();
     const QPoint at = icon.isValid() && !icon.contains(QCursor::pos()) ? icon.bottomLeft() : QCursor::pos();
+    popUpAt(at);
+    return true;
+}
+
+void QtTray::popUpAt(const QPoint& at) {
     m_poppingUp = true;
     m_menu->popup(at);
     m_poppingUp = false;
-    return true;
 }
 
 void QtTray::remove() {

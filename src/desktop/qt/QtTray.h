@@ -26,6 +26,8 @@ public:
     void setToolTip(const QString& text) override;
     void setContextMenu(const TrayMenu& menu) override;
     bool popUpContextMenu() override;
+    // The menu at a point of the screen (where a tray's host asks for it).
+    void popUpAt(const QPoint& at);
     void remove() override;
 
     // The text an action gets so that the label shows exactly as written.

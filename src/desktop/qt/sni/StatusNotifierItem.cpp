@@ -109,6 +109,13 @@ bool StatusNotifierItem::handleMessage(const QDBusMessage& message, const QDBusC
         answerProperties(message, connection, sni, properties());
         return true;
     }
+    if (message.member() == QLatin1String("Activate") && message.signature() == QLatin1String("ii") &&
+        message.interface() == sni && activatedAt &&
+        activatedAt(QPoint(message.arguments().value(0).toInt(), message.arguments().value(1).toInt()),
+                    message.service())) {
+        connection.send(message.createReply());
+        return true;
+    }
     if (!itemInterface().accepts(message)) {
         // Activate and SecondaryActivate among them: a menu-only item has neither, and hosts open
         // the menu when Activate fails (Plasma 5, which does not read ItemIsMenu) or without

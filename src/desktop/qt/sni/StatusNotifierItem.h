@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <QHash>
+#include <QPoint>
 #include <functional>
 
 class StatusNotifierItem : public QDBusVirtualObject {
@@ -30,6 +31,13 @@ public:
     // A request for the menu (ContextMenu). A click on the icon is not one: the item is a menu
     // only, and the menu's own AboutToShow tells of its opening.
     std::function<void()> activated;
+    // A left click where the host shows nothing itself: Activate(x, y), called by hosts whatever
+    // the introspection says (LXQt, MATE, Cinnamon's xapp-sn-watcher). `caller` is the host's
+    // bus name. Answers whether the client shows its menu at x, y; when it does not (or this is
+    // empty) Activate fails, as a menu-only item's does, and hosts that can open the menu
+    // themselves do (Plasma). Activate stays out of the introspection, so that GNOME's extension
+    // keeps opening the menu itself.
+    std::function<bool(const QPoint& at, const QString& caller)> activatedAt;
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

@@ -1,0 +1,91 @@
+# The tray on LXQt 1.2 (X11, on Xvfb): openbox and lxqt-panel, whose statusnotifier plugin is
+# both the StatusNotifierWatcher and the host. On a left click lxqt-panel calls Activate(x, y) and
+# shows nothing itself: the client reads the engine, then opens its own menu there, one window.
+# The flow prints the time from the click to that window's MapNotify; 关于 chosen in the menu
+# shows the window; after the panel restarts, the icon is back.
+source "$(dirname "$0")/harness.sh"
+
+for tool in openbox lxqt-panel; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/bootstrap installs it)"
+done
+
+"$SIM" login >/dev/null
+"$SIM" peers 12 >/dev/null
+start_daemon
+start_display
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CURRENT_DESKTOP=LXQt
+# A panel at the bottom with the statusnotifier plugin alone (no XEmbed tray beside it).
+mkdir -p "$XDG_CONFIG_HOME/lxqt"
+printf 'panels=panel1\n\n[panel1]\nplugins=statusnotifier\nposition=Bottom\ndesktop=0\n\n[statusnotifier]\ntype=statusnotifier\n' \
+    >"$XDG_CONFIG_HOME/lxqt/panel.conf"
+# The panel is a Qt program too: on this display, not on the tests' offscreen platform.
+export QT_QPA_PLATFORM=xcb
+openbox >"$OUT/openbox.log" 2>&1 &
+PIDS+=($!)
+host_registered() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+}
+start_panel() {
+    lxqt-panel >>"$OUT/panel.log" 2>&1 &
+    PANEL_PID=$!
+    PIDS+=("$PANEL_PID")
+    wait_for 30 host_registered || fail "lxqt-panel's tray did not register as a host"
+}
+start_panel
+start_client QT_LOGGING_RULES=quorix.tray.linux=true
+
+# The icon in the panel at the bottom of the screen: "<count> <x> <y>" of its white pixels.
+PANEL="1024 48 0 720"
+icon_in_panel() { # screenshot name
+    import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
+    colour_pixels "$OUT/$1.png" $PANEL 255 255 255
+}
+icon_shown() { [ "$(icon_in_panel "$1" | cut -d' ' -f1)" -ge 20 ]; }
+await_icon_in_panel() { # name
+    local deadline=$((SECONDS + 30))
+    until icon_shown "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no icon in LXQt's panel ($1)"
+        sleep 0.5
+    done
+}
+await_icon_in_panel first_start
+client_windows() { { xdotool search --onlyvisible --classname quorix 2>/dev/null || true; } | wc -l; }
+
+# A real left click: one menu window of the client's, mapped within the flow's timing, fresh.
+read -r _ X Y <<<"$(icon_in_panel before_click)"
+before=$(client_windows)
+"$SIM" state NeedsLogin >/dev/null # the press must read this
+/usr/bin/python3 "$E2E_DIR/map_time.py" "$X" "$Y" quorix "$OUT/map_time.txt" ||
+    fail "no window of the client mapped within 10 s of a left click"
+wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
+    fail "a left click opened $(($(client_windows) - before)) windows of the client, not one menu"
+screenshot menu
+echo "left click → menu mapped: $(cat "$OUT/map_time.txt") ms"
+MENU=$(xdotool search --onlyvisible --classname quorix | tail -n1)
+grep -q 'the host asks for the menu' "$OUT/client.log" || fail "the client did not hear Activate"
+# The menu shows what the press read (the menu window draws the model the client exports).
+service=$("$BUILD/tests/sni_host" owner "$CLIENT_PID") || fail "the client is not on the session bus"
+"$BUILD/tests/sni_host" layout "$service" 2>/dev/null | grep -q ' 设备离线(需要登录)$' ||
+    fail "the menu opened by the click is stale (menu.png)"
+xdotool key Escape
+wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $before ]" ||
+    fail "Escape did not close the menu"
+"$SIM" state Running >/dev/null
+
+# 关于 from that menu shows the window.
+xdotool mousemove "$X" "$Y" click 1
+wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
+    fail "the second left click opened no menu"
+xdotool key --delay 150 $(menu_keys 关于)
+wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "关于 showed no window"
+screenshot about
+
+# The panel restarts: the icon comes back.
+kill "$PANEL_PID"
+wait "$PANEL_PID" 2>/dev/null || true
+start_panel
+await_icon_in_panel after_restart
+client_alive || fail "the client ended"
+echo "PASS: LXQt: a left click opens the client's menu ($(cat "$OUT/map_time.txt") ms to MapNotify), fresh; 关于 from it shows the window; the icon back after the panel restarts"
