@@ -83,8 +83,10 @@ struct Client {
     QtTray tray;
 #else
     // XEmbed trays are X11's; a Wayland session has StatusNotifierItem hosts alone.
-    LinuxTray tray{QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("quorix-tray")),
-                   QGuiApplication::platformName() == QLatin1String("xcb")};
+    static QDBusConnection trayConnection() {
+        return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("quorix-tray"));
+    }
+    LinuxTray tray{trayConnection(), QGuiApplication::platformName() == QLatin1String("xcb"), trayConnection};
 #endif
     TrayController* controller = nullptr; // set when the frame makes it
     // The window and its views are made the first time a view is shown.

@@ -337,6 +337,44 @@ private Q_SLOTS:
         }
     }
 
+    // The tray's own connection lost (here its bus ends; a new one comes): connected again until
+    // it works, the item registered with the new bus's watcher, and the menu answers there.
+    void lostConnectionIsMadeAgain() {
+        auto first = std::make_unique<PrivateBus>();
+        QString current = first->start();
+        QDBusConnection panel = QDBusConnection::connectToBus(current, QStringLiteral("panel-1"));
+        Watcher watcher;
+        QVERIFY(serve(panel, watcher));
+        int made = 0;
+        const auto make = [&] {
+            ++made;
+            return QDBusConnection::connectToBus(current, QStringLiteral("tray-%1").arg(made));
+        };
+        LinuxTray tray(make(), false, make);
+        tray.setBusCheckInterval(100);
+        tray.setContextMenu(TrayMenu{item("account", "normal", "设备在线")});
+        tray.setIcon("images/tray_icon_red.png");
+        QTRY_COMPARE(watcher.registered.size(), 1);
+
+        first.reset(); // the bus ends
+        QTRY_VERIFY(made >= 2);
+        PrivateBus second;
+        current = second.start();
+        QDBusConnection panel2 = QDBusConnection::connectToBus(current, QStringLiteral("panel-2"));
+        Watcher watcher2;
+        QVERIFY(serve(panel2, watcher2));
+        QTRY_COMPARE_WITH_TIMEOUT(watcher2.registered.size(), 1, 10000);
+        QCOMPARE(tray.shown(), LinuxTray::Shown::StatusNotifierItem);
+        QDBusConnection host = QDBusConnection::connectToBus(current, QStringLiteral("host-2"));
+        const QString service = QDBusConnection(QStringLiteral("tray-%1").arg(made)).baseService();
+        const QDBusMessage r = call(host, service, "GetLayout", {0, -1, QStringList{"label"}});
+        const auto layout = qdbus_cast<DBusMenuLayout>(r.arguments().value(1).value<QDBusArgument>());
+        QCOMPARE(layout.children.value(0).properties, QVariantMap({{"label", "设备在线"}}));
+        for (const QString& name :
+             {QStringLiteral("panel-1"), QStringLiteral("panel-2"), QStringLiteral("host-2")})
+            QDBusConnection::disconnectFromBus(name);
+    }
+
     void itemProperties() {
         QDBusConnection mine = connect();
         LinuxTray tray(mine, false);

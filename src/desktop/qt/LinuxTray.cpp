@@ -21,24 +21,8 @@ const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 } // namespace
 
-LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
-    : m_bus(std::move(bus)), m_xembedAllowed(xembedAllowed),
-      m_item(std::make_unique<StatusNotifierItem>(m_bus)),
-      m_menu(std::make_unique<DBusMenuExporter>(m_bus, QString::fromLatin1(StatusNotifierItem::menuPath))) {
-    m_item->activated = [this] { pressed(); };
-    m_item->activatedAt = [this](const QPoint& at, const QString& caller) { return activatedAt(at, caller); };
-    m_menu->aboutToShow = [this] {
-        qCDebug(lcLinuxTray, "the host opens the menu");
-        pressed();
-    };
-    if (!m_bus.isConnected())
-        return;
-    m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::path), m_item.get());
-    m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::menuPath), m_menu.get());
-    m_watcher = std::make_unique<QDBusServiceWatcher>(watcherService, m_bus,
-                                                      QDBusServiceWatcher::WatchForOwnerChange);
-    connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, &LinuxTray::askForHost);
-    connect(m_watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, &LinuxTray::watcherLeft);
+LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed, std::function<QDBusConnection()> reconnect)
+    : m_bus(std::move(bus)), m_xembedAllowed(xembedAllowed), m_reconnect(std::move(reconnect)) {
     // A watcher that leaves and is not back by then has gone for good (a restart takes a second
     // or two): the icon goes into an X11 tray, if there is one.
     m_watcherGone.setSingleShot(true);
@@ -49,8 +33,6 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
             useXEmbed();
         }
     });
-    m_bus.connect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"),
-                  this, SLOT(askForHost()));
     m_askAgain.setSingleShot(true);
     connect(&m_askAgain, &QTimer::timeout, this, &LinuxTray::askForHost);
     m_trayMissing.setSingleShot(true);
@@ -63,6 +45,76 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed)
             trayMissing();
         }
     });
+    m_busCheck.setInterval(5000);
+    connect(&m_busCheck, &QTimer::timeout, this, &LinuxTray::checkBus);
+    if (m_reconnect)
+        m_busCheck.start();
+    attach();
+}
+
+void LinuxTray::attach() {
+    m_item = std::make_unique<StatusNotifierItem>(m_bus);
+    m_item->activated = [this] { pressed(); };
+    m_item->activatedAt = [this](const QPoint& at, const QString& caller) { return activatedAt(at, caller); };
+    if (!m_icon.isEmpty())
+        m_item->setIcon(m_icon);
+    if (!m_toolTip.isEmpty())
+        m_item->setToolTip(m_toolTip);
+    const TrayMenu menu = m_menu ? m_menu->menu() : TrayMenu();
+    m_menu = std::make_unique<DBusMenuExporter>(m_bus, QString::fromLatin1(StatusNotifierItem::menuPath));
+    m_menu->aboutToShow = [this] {
+        qCDebug(lcLinuxTray, "the host opens the menu");
+        pressed();
+    };
+    if (!menu.empty())
+        m_menu->setMenu(menu);
+    if (!m_bus.isConnected())
+        return;
+    m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::path), m_item.get());
+    m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::menuPath), m_menu.get());
+    m_watcher = std::make_unique<QDBusServiceWatcher>(watcherService, m_bus,
+                                                      QDBusServiceWatcher::WatchForOwnerChange);
+    connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, &LinuxTray::askForHost);
+    connect(m_watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, &LinuxTray::watcherLeft);
+    m_bus.connect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"),
+                  this, SLOT(askForHost()));
+}
+
+void LinuxTray::checkBus() {
+    if (m_removed)
+        return;
+    if (!m_bus.isConnected()) {
+        reconnect();
+        return;
+    }
+    // Connected, but does the bus still answer? A wedged connection is one lost.
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(ping, m_busCheck.interval()), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        const QDBusError::ErrorType error = call->error().type();
+        if (error == QDBusError::NoReply || error == QDBusError::Disconnected ||
+            error == QDBusError::Timeout || error == QDBusError::TimedOut)
+            reconnect();
+    });
+}
+
+void LinuxTray::reconnect() {
+    qCDebug(lcLinuxTray, "the tray's bus connection is lost: connecting again");
+    const QString old = m_bus.name();
+    if (m_bus.isConnected()) {
+        m_bus.unregisterObject(QString::fromLatin1(StatusNotifierItem::path));
+        m_bus.unregisterObject(QString::fromLatin1(StatusNotifierItem::menuPath));
+    }
+    m_watcher.reset();
+    QDBusConnection::disconnectFromBus(old);
+    m_bus = m_reconnect();
+    if (m_shown == Shown::StatusNotifierItem)
+        m_shown = Shown::Nothing; // the watcher dropped the item with its connection
+    attach();
+    askForHost();
 }
 
 LinuxTray::~LinuxTray() {

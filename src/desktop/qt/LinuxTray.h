@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,8 +40,10 @@ public:
     static constexpr int maxHostRetries = 8;
 
     // bus: a session bus connection of the tray's own. xembedAllowed: the platform has XEmbed
-    // trays (X11); false on Wayland.
-    explicit LinuxTray(QDBusConnection bus, bool xembedAllowed);
+    // trays (X11); false on Wayland. reconnect: makes a new such connection; with it the tray
+    // checks its connection (closed, or no answer from the bus) and, when it is lost, connects
+    // again and registers the item again.
+    LinuxTray(QDBusConnection bus, bool xembedAllowed, std::function<QDBusConnection()> reconnect = {});
     ~LinuxTray() override;
 
     void setIcon(const QString& assetPath) override;
@@ -49,6 +52,8 @@ public:
     bool popUpContextMenu() override;
     // How long after the first icon a tray must show it before trayMissing is called.
     void setTrayMissingAfter(int ms) { m_trayMissing.setInterval(ms); }
+    // How often the connection is checked (5 s).
+    void setBusCheckInterval(int ms) { m_busCheck.setInterval(ms); }
     void remove() override;
 
     Shown shown() const { return m_shown; }
@@ -60,6 +65,9 @@ private Q_SLOTS:
 
 private:
     bool activatedAt(const QPoint& at, const QString& caller);
+    void attach(); // the item and its menu on m_bus, and the watcher's signals
+    void checkBus();
+    void reconnect();
     void useItem();
     void useNoHost(); // no host: the XEmbed icon on X11, else a wait
     void useXEmbed();
@@ -68,6 +76,8 @@ private:
 
     QDBusConnection m_bus;
     bool m_xembedAllowed;
+    std::function<QDBusConnection()> m_reconnect;
+    QTimer m_busCheck;
     std::unique_ptr<StatusNotifierItem> m_item;
     std::unique_ptr<DBusMenuExporter> m_menu;
     std::unique_ptr<QtTray> m_xembed;
