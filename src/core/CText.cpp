@@ -1,3 +1,6 @@
+// memset_s (macOS) is declared only on request, before any header brings in <string.h>.
+#define __STDC_WANT_LIB_EXT1__ 1
+
 #include "CText.h"
 
 #include "CoreError.h"
