@@ -102,7 +102,7 @@ private Q_SLOTS:
                      QStringList({"osascript argv 2", "-e",
                                   "display dialog \"Quorix 需要管理员权限,是否继续?\" with title \"Quorix "
                                   "需要授权\" with icon caution buttons {\"取消\", \"确定\"} default "
-                                  "button \"确定\""}));
+                                  "button \"确定\" cancel button \"取消\""}));
     }
 
     void hostilePathsRunExactlyTheTool_data() {

@@ -16,10 +16,13 @@ QString osascriptReason(const CommandResult& result) {
 } // namespace
 
 QString MacElevation::dialogStatement() {
-    return QStringLiteral(
-               "display dialog \"%1\" with title \"%2\" with icon caution buttons {\"%3\", \"%4\"} "
-               "default button \"%4\"")
-        .arg(ConsentTexts::message(), ConsentTexts::title(), ConsentTexts::cancel(), ConsentTexts::confirm());
+    // The cancel button is named: AppleScript raises its cancel error (a non-zero status) only for
+    // a button titled "Cancel" otherwise, and 取消 would read as consent.
+    const auto quoted = [](const QString& text) { return CommandLine::appleScriptEscape(text); };
+    return QStringLiteral("display dialog \"%1\" with title \"%2\" with icon caution buttons {\"%3\", \"%4\"} "
+                          "default button \"%4\" cancel button \"%3\"")
+        .arg(quoted(ConsentTexts::message()), quoted(ConsentTexts::title()), quoted(ConsentTexts::cancel()),
+             quoted(ConsentTexts::confirm()));
 }
 
 QString MacElevation::administratorStatement(const QStringList& command, const QString& workingDirectory,
