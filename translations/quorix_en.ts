@@ -426,6 +426,10 @@ To join again, you need a new authorization.</translation>
         <source>Quorix 正在运行,但没有系统托盘显示它的图标(GNOME 需要 AppIndicator 扩展)</source>
         <translation>Quorix is running, but no system tray shows its icon (GNOME needs the AppIndicator extension)</translation>
     </message>
+    <message>
+        <source>请先将 Quorix 移到“应用程序”文件夹,再启用开机启动</source>
+        <translation>Move Quorix to the Applications folder first, then enable launch at login</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

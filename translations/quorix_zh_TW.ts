@@ -426,6 +426,10 @@
         <source>Quorix 正在运行,但没有系统托盘显示它的图标(GNOME 需要 AppIndicator 扩展)</source>
         <translation>Quorix 正在執行，但沒有系統匣顯示它的圖示（GNOME 需要 AppIndicator 擴充功能）</translation>
     </message>
+    <message>
+        <source>请先将 Quorix 移到“应用程序”文件夹,再启用开机启动</source>
+        <translation>請先將 Quorix 移到「應用程式」資料夾，再啟用開機時啟動</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

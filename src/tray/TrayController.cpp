@@ -435,6 +435,9 @@ QCoro::Task<> TrayController::switchLaunchAtLogin() {
         } else {
             notify(wasOn ? T::launchAtLoginDisableFailed() : T::launchAtLoginEnableFailed());
         }
+    } catch (const LaunchAtLoginRefused& e) {
+        qCDebug(lcTray, "launch at login: %s", e.what());
+        notify(T::launchAtLoginNotFromHere());
     } catch (const std::exception& e) {
         qCDebug(lcTray, "launch at login: %s", e.what());
     }

@@ -182,6 +182,9 @@ inline QString autoUpdateDisableFailed() {
 inline QString addressCopied() {
     return QCoreApplication::translate("TrayTexts", "IP 地址已经复制到剪贴板");
 }
+inline QString launchAtLoginNotFromHere() {
+    return QCoreApplication::translate("TrayTexts", "请先将 Quorix 移到“应用程序”文件夹,再启用开机启动");
+}
 inline QString alreadyRunning() {
     return QCoreApplication::translate("TrayTexts", "Quorix 已在运行,请点击系统托盘中的图标");
 }

@@ -145,8 +145,9 @@ public:
     explicit FakeLaunchAtLogin(Journal& j) : journal(j) {}
     Journal& journal;
     bool enabled = false;
-    bool answer = true; // what enable/disable answer
-    bool fail = false;  // enable/disable/isEnabled raise
+    bool answer = true;  // what enable/disable answer
+    bool fail = false;   // enable/disable/isEnabled raise
+    bool refuse = false; // enable raises LaunchAtLoginRefused
     QString name, executable;
     void setUp(const QString& n, const QString& exe, const QStringList& args) override {
         name = n;
@@ -162,6 +163,8 @@ public:
         journal("launchAtLogin.enable");
         if (fail)
             throw std::runtime_error("cannot write");
+        if (refuse)
+            throw LaunchAtLoginRefused("runs from a disk image");
         if (answer)
             enabled = true;
         co_return answer;

@@ -193,6 +193,19 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(expectedPath));
     }
 
+    // An app run from a mounted disk image or a translocated copy is not registered: the path
+    // would not exist at the next login.
+    void launchAgentRefusedForAPassingPlace() {
+        for (const QString exe :
+             {"/Volumes/Quorix/Quorix.app/Contents/MacOS/Quorix",
+              "/private/var/folders/x/T/AppTranslocation/A1B2/d/Quorix.app/Contents/MacOS/Quorix"}) {
+            MacLaunchAgent launch;
+            launch.setUp("Quorix", exe, {});
+            QVERIFY_THROWS_EXCEPTION(LaunchAtLoginRefused, awaitTask(launch.enable()));
+            QVERIFY(!QFile::exists(launch.filePath()));
+        }
+    }
+
     void launchAtLoginFailureIsAnError() {
         LinuxAutostart launch;
         launch.setUp("Quorix", "/opt/quorix/bin/quorix", {});

@@ -260,22 +260,27 @@ private Q_SLOTS:
     void launchAtLoginSwitch_data() {
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("fail");
+        QTest::addColumn<bool>("refuse");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("enabled") << true << false << QStringList{"已启用开机启动"};
-        QTest::newRow("answered false") << false << false << QStringList{"启用开机启动失败"};
-        QTest::newRow("error") << true << true << QStringList();
+        QTest::newRow("enabled") << true << false << false << QStringList{"已启用开机启动"};
+        QTest::newRow("answered false") << false << false << false << QStringList{"启用开机启动失败"};
+        QTest::newRow("error") << true << true << false << QStringList();
+        QTest::newRow("from a disk image")
+            << true << false << true << QStringList{"请先将 Quorix 移到“应用程序”文件夹,再启用开机启动"};
     }
     void launchAtLoginSwitch() {
         QFETCH(bool, answer);
         QFETCH(bool, fail);
+        QFETCH(bool, refuse);
         QFETCH(QStringList, messages);
         start();
         rig->launchAtLogin.answer = answer;
         rig->launchAtLogin.fail = fail;
+        rig->launchAtLogin.refuse = refuse;
         const int prefsCalls = rig->core.prefsCalls;
         click("startup");
         QCOMPARE(rig->notifications.titles(), messages);
-        QCOMPARE(controller->launchAtLoginOn(), answer && !fail);
+        QCOMPARE(controller->launchAtLoginOn(), answer && !fail && !refuse);
         QCOMPARE(rig->core.prefsCalls, prefsCalls + 1); // refreshed in every case
     }
 

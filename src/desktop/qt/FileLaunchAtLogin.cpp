@@ -44,6 +44,14 @@ QString xmlEscaped(const QString& text) {
 
 } // namespace
 
+QCoro::Task<bool> MacLaunchAgent::enable() {
+    if (m_executable.startsWith(QLatin1String("/Volumes/")) ||
+        m_executable.contains(QLatin1String("/AppTranslocation/")))
+        throw LaunchAtLoginRefused("the app runs from a disk image or a translocated copy: " +
+                                   m_executable.toStdString());
+    co_return co_await FileLaunchAtLogin::enable();
+}
+
 QString MacLaunchAgent::filePath() const {
     return qEnvironmentVariable("HOME") + QStringLiteral("/Library/LaunchAgents/") + m_name +
            QStringLiteral(".plist");

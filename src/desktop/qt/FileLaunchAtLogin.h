@@ -22,8 +22,12 @@ protected:
 };
 
 // macOS: ~/Library/LaunchAgents/<name>.plist, a launch agent that runs the executable at login.
+// Refused for an app that runs from a mounted disk image (/Volumes/…) or a translocated copy
+// (…/AppTranslocation/…, where the system runs a downloaded app that was not moved): neither
+// path exists at the next login.
 class MacLaunchAgent : public FileLaunchAtLogin {
 public:
+    QCoro::Task<bool> enable() override;
     QString filePath() const override;
     QString fileText() const override;
 };
