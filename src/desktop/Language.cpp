@@ -49,8 +49,11 @@ bool isCLocale(QStringView code) {
 
 } // namespace
 
-TextLanguage textLanguageFor(const QString& messagesLocale, const QStringList& uiLanguages) {
-    if (isCLocale(subtags(messagesLocale).constFirst()))
+TextLanguage textLanguageFor(const QString& messagesLocale, const QStringList& uiLanguages,
+                             NoLocaleVariable noVariable) {
+    const bool preferred =
+        messagesLocale.isEmpty() && noVariable == NoLocaleVariable::MeansPreferredLanguages;
+    if (!preferred && isCLocale(subtags(messagesLocale).constFirst()))
         return TextLanguage::Chinese;
     for (const QString& language : uiLanguages) {
         const QList<QStringView> parts = subtags(language);
@@ -72,7 +75,12 @@ TextLanguage systemTextLanguage() {
         if (!messages.isEmpty())
             break;
     }
-    return textLanguageFor(messages, QLocale::system().uiLanguages());
+#ifdef __APPLE__
+    const NoLocaleVariable noVariable = NoLocaleVariable::MeansPreferredLanguages;
+#else
+    const NoLocaleVariable noVariable = NoLocaleVariable::MeansCLocale;
+#endif
+    return textLanguageFor(messages, QLocale::system().uiLanguages(), noVariable);
 }
 
 QString catalogueName(TextLanguage language) {

@@ -19,7 +19,12 @@ enum class TextLanguage { Chinese, TraditionalChinese, English };
 //   yue) is Traditional with the Hant script, or, without a script, in Taiwan, Hong Kong or
 //   Macau; Simplified otherwise (zh_CN, zh_SG, plain zh, Hans);
 // - English is English, and so is every other language.
-TextLanguage textLanguageFor(const QString& messagesLocale, const QStringList& uiLanguages);
+//
+// No variable set (an empty `messagesLocale`) is the C locale on Linux; on macOS, where an app
+// started from Finder or at login has none, the preferred languages decide.
+enum class NoLocaleVariable { MeansCLocale, MeansPreferredLanguages };
+TextLanguage textLanguageFor(const QString& messagesLocale, const QStringList& uiLanguages,
+                             NoLocaleVariable noVariable = NoLocaleVariable::MeansCLocale);
 // The same for this process's environment and system locale.
 TextLanguage systemTextLanguage();
 

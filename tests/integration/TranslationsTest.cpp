@@ -117,6 +117,18 @@ private Q_SLOTS:
         QCOMPARE(textLanguageFor(messagesLocale, uiLanguages), language);
     }
 
+    // Started from Finder or at login, a macOS app has no locale variable: the preferred
+    // languages decide there, where Linux runs such a process in the C locale.
+    void noLocaleVariable() {
+        const auto macOS = NoLocaleVariable::MeansPreferredLanguages;
+        QCOMPARE(textLanguageFor(QString(), {"en-US"}, macOS), TextLanguage::English);
+        QCOMPARE(textLanguageFor(QString(), {"zh-Hant-TW", "en-US"}, macOS),
+                 TextLanguage::TraditionalChinese);
+        QCOMPARE(textLanguageFor(QString(), {"de-DE"}, macOS), TextLanguage::English);
+        QCOMPARE(textLanguageFor(QString(), {"en-US"}), TextLanguage::Chinese);
+        QCOMPARE(textLanguageFor("C", {"en-US"}, macOS), TextLanguage::Chinese); // set, and C
+    }
+
     // Each text in each language; the engine's texts (the device's name and OS, the state it
     // names) are never translated.
     void controllerTextsInEachLanguage() {
