@@ -2,6 +2,7 @@
 // the menu is real, the icon is not shown).
 
 #include "desktop/qt/QtTray.h"
+#include "desktop/qt/TrayMessageNotifications.h"
 
 #include <QAction>
 #include <QMenu>
@@ -172,6 +173,27 @@ private Q_SLOTS:
         QCOMPARE(presses, 1);
         QCOMPARE(texts(tray.menu()), QStringList({"设备在线", "退出"}));
         tray.menu().hide();
+    }
+
+    // macOS notifications are the icon's messages, which have no buttons: a click on the latest
+    // runs its first action (an update's download page), and a later one without an action
+    // replaces it.
+    void clickOnAMessageRunsItsAction() {
+        QtTray tray;
+        TrayMessageNotifications notifications(tray.icon());
+        QStringList invoked;
+        Notification update;
+        update.title = "Quorix 1.0.16 可以下载了";
+        update.actions << NotificationAction{"default", "下载"};
+        update.actionInvoked = [&](const QString& id) { invoked << id; };
+        notifications.show(update);
+        emit tray.icon().messageClicked();
+        QCOMPARE(invoked, QStringList{"default"});
+        Notification plain;
+        plain.title = "已禁用DNS";
+        notifications.show(plain);
+        emit tray.icon().messageClicked();
+        QCOMPARE(invoked, QStringList{"default"});
     }
 };
 
