@@ -21,16 +21,11 @@ applet_up() {
         org.freedesktop.DBus.ListNames 2>/dev/null | grep -q 'org.x.StatusIconMonitor'
 }
 wait_for 40 applet_up || fail "Cinnamon's xapp status applet did not come up"
-host_registered() {
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-        string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
-}
 start_watcher() {
     /usr/libexec/xapps/sn-watcher/xapp-sn-watcher >>"$OUT/xapp-sn-watcher.log" 2>&1 &
     WATCHER_PID=$!
     PIDS+=("$WATCHER_PID")
-    wait_for 20 host_registered || fail "xapp-sn-watcher did not register as a host"
+    wait_for 20 sni_host_registered || fail "xapp-sn-watcher did not register as a host"
 }
 start_watcher
 start_client QT_QPA_PLATFORM=xcb QT_LOGGING_RULES=quorix.tray.linux=true
@@ -49,22 +44,11 @@ await_icon_in_panel() { # name
     done
 }
 await_icon_in_panel first_start
-client_windows() { { xdotool search --onlyvisible --classname quorix 2>/dev/null || true; } | wc -l; }
 
 # A real left click: one menu window of the client's, fresh (the engine runs by now).
 read -r _ X Y <<<"$(icon_in_panel before_click)"
-before=$(client_windows)
 "$SIM" login >/dev/null # the press must read this
-/usr/bin/python3 "$E2E_DIR/map_time.py" "$X" "$Y" quorix "$OUT/map_time.txt" ||
-    fail "no window of the client mapped within 10 s of a left click"
-wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
-    fail "a left click opened $(($(client_windows) - before)) windows of the client, not one menu"
-screenshot menu
-echo "left click → menu mapped: $(cat "$OUT/map_time.txt") ms"
-grep -q 'the host asks for the menu' "$OUT/client.log" || fail "the client did not hear Activate"
-service=$("$BUILD/tests/sni_host" owner "$CLIENT_PID") || fail "the client is not on the session bus"
-"$BUILD/tests/sni_host" layout "$service" 2>/dev/null | grep -q ' 设备在线$' ||
-    fail "the menu opened by the click is stale (menu.png)"
+click_opens_fresh_menu "$X" "$Y" 设备在线
 
 # 关于 from that menu shows the window.
 xdotool key --delay 150 $(menu_keys 关于)
@@ -88,4 +72,4 @@ until [ "$(import -display "$DISPLAY" -window root "PNG32:$OUT/after_restart.png
     sleep 0.5
 done
 client_alive || fail "the client ended"
-echo "PASS: Cinnamon: a left click opens the client's menu ($(cat "$OUT/map_time.txt") ms to MapNotify), fresh; 关于 from it shows the window; the icon back after xapp-sn-watcher restarts"
+echo "PASS: Cinnamon: a left click opens the client's menu ($MENU_MS ms to MapNotify), fresh; 关于 from it shows the window; the icon back after xapp-sn-watcher restarts"

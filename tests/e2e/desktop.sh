@@ -156,3 +156,34 @@ menu_pick() { # label...
     fi
     xdotool key --delay 150 $keys
 }
+
+# The session bus's StatusNotifierWatcher has a host registered.
+sni_host_registered() {
+    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+}
+
+# How many windows of the client are shown.
+client_windows() { { xdotool search --onlyvisible --classname quorix 2>/dev/null || true; } | wc -l; }
+
+# A real left click (XTEST) at X, Y on a host that asks the item for its menu (Activate): fails
+# unless exactly one window of the client's, its menu, maps, the client heard the request, and the
+# menu's first entry reads FIRST (what the press read from the engine). MENU_MS is the time from
+# the click to the menu's MapNotify.
+click_opens_fresh_menu() { # x y first-entry
+    local before service
+    before=$(client_windows)
+    /usr/bin/python3 "$E2E_DIR/map_time.py" "$1" "$2" quorix "$OUT/map_time.txt" ||
+        fail "no window of the client mapped within 10 s of a left click"
+    MENU_MS=$(cat "$OUT/map_time.txt")
+    wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
+        fail "a left click opened $(($(client_windows) - before)) windows of the client, not one menu"
+    screenshot menu
+    echo "left click → menu mapped: $MENU_MS ms"
+    grep -q 'the host asks for the menu' "$OUT/client.log" || fail "the client did not hear Activate"
+    # The menu window draws the model the client exports over DBusMenu.
+    service=$("$BUILD/tests/sni_host" owner "$CLIENT_PID") || fail "the client is not on the session bus"
+    "$BUILD/tests/sni_host" layout "$service" 2>/dev/null | grep -q " $3\$" ||
+        fail "the menu opened by the click is stale (menu.png)"
+}

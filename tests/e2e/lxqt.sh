@@ -22,16 +22,11 @@ printf 'panels=panel1\n\n[panel1]\nplugins=statusnotifier\nposition=Bottom\ndesk
 export QT_QPA_PLATFORM=xcb
 openbox >"$OUT/openbox.log" 2>&1 &
 PIDS+=($!)
-host_registered() {
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-        string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
-}
 start_panel() {
     lxqt-panel >>"$OUT/panel.log" 2>&1 &
     PANEL_PID=$!
     PIDS+=("$PANEL_PID")
-    wait_for 30 host_registered || fail "lxqt-panel's tray did not register as a host"
+    wait_for 30 sni_host_registered || fail "lxqt-panel's tray did not register as a host"
 }
 start_panel
 start_client QT_LOGGING_RULES=quorix.tray.linux=true
@@ -51,24 +46,12 @@ await_icon_in_panel() { # name
     done
 }
 await_icon_in_panel first_start
-client_windows() { { xdotool search --onlyvisible --classname quorix 2>/dev/null || true; } | wc -l; }
 
 # A real left click: one menu window of the client's, mapped within the flow's timing, fresh.
 read -r _ X Y <<<"$(icon_in_panel before_click)"
 before=$(client_windows)
 "$SIM" state NeedsLogin >/dev/null # the press must read this
-/usr/bin/python3 "$E2E_DIR/map_time.py" "$X" "$Y" quorix "$OUT/map_time.txt" ||
-    fail "no window of the client mapped within 10 s of a left click"
-wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
-    fail "a left click opened $(($(client_windows) - before)) windows of the client, not one menu"
-screenshot menu
-echo "left click → menu mapped: $(cat "$OUT/map_time.txt") ms"
-MENU=$(xdotool search --onlyvisible --classname quorix | tail -n1)
-grep -q 'the host asks for the menu' "$OUT/client.log" || fail "the client did not hear Activate"
-# The menu shows what the press read (the menu window draws the model the client exports).
-service=$("$BUILD/tests/sni_host" owner "$CLIENT_PID") || fail "the client is not on the session bus"
-"$BUILD/tests/sni_host" layout "$service" 2>/dev/null | grep -q ' 设备离线(需要登录)$' ||
-    fail "the menu opened by the click is stale (menu.png)"
+click_opens_fresh_menu "$X" "$Y" '设备离线(需要登录)'
 xdotool key Escape
 wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $before ]" ||
     fail "Escape did not close the menu"
@@ -88,4 +71,4 @@ wait "$PANEL_PID" 2>/dev/null || true
 start_panel
 await_icon_in_panel after_restart
 client_alive || fail "the client ended"
-echo "PASS: LXQt: a left click opens the client's menu ($(cat "$OUT/map_time.txt") ms to MapNotify), fresh; 关于 from it shows the window; the icon back after the panel restarts"
+echo "PASS: LXQt: a left click opens the client's menu ($MENU_MS ms to MapNotify), fresh; 关于 from it shows the window; the icon back after the panel restarts"

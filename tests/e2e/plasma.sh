@@ -22,11 +22,6 @@ export XDG_CONFIG_HOME="$HOME/.config"
 # Plasma is a Qt program too: on this display, not on the tests' offscreen platform.
 export QT_QPA_PLATFORM=xcb
 
-host_registered() {
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-        string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
-}
 start_kded() {
     kded5 >>"$OUT/kded.log" 2>&1 &
     PIDS+=($!)
@@ -39,7 +34,7 @@ start_kded() {
 start_plasmashell() {
     plasmashell --no-respawn >>"$OUT/plasmashell.log" 2>&1 &
     PIDS+=($!)
-    wait_for 40 host_registered || fail "plasmashell's tray did not register as a host"
+    wait_for 40 sni_host_registered || fail "plasmashell's tray did not register as a host"
 }
 # The process that owns a name on the session bus. The bus may have started kded5 itself (a
 # call to it before ours was up), and then the one started here ended at once: the owner is

@@ -17,7 +17,6 @@ start_host() {
         org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:IsStatusNotifierHostRegistered ||
         fail "the watcher did not start"
 }
-client_windows() { { xdotool search --onlyvisible --classname quorix 2>/dev/null || true; } | wc -l; }
 
 # The client first, the host 5 s later: the item registers within seconds of the host.
 start_client QT_LOGGING_RULES="quorix.tray.linux=true"
