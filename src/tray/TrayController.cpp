@@ -17,24 +17,11 @@
 #include "desktop/WindowAppearance.h"
 #include "service/CommandRunner.h"
 
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <QUuid>
 
 namespace T = TrayTexts;
-
-namespace {
-// Sets a flag for its lifetime.
-class FlagWhile {
-public:
-    explicit FlagWhile(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagWhile() { m_flag = false; }
-    FlagWhile(const FlagWhile&) = delete;
-    FlagWhile& operator=(const FlagWhile&) = delete;
-
-private:
-    bool& m_flag;
-};
-} // namespace
 
 TrayController::TrayController(TrayControllerDeps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)), m_menu(menuCommands()),
@@ -282,17 +269,15 @@ void TrayController::closeWindow() {
     setAuthKeyError(QString());
 }
 
-void TrayController::onTrayIconPressed() {
+bool TrayController::onTrayIconPressed() {
     if (m_deps.commands.serviceReady())
         refresh();
-    m_deps.tray.popUpContextMenu();
+    return m_deps.tray.popUpContextMenu();
 }
 
 void TrayController::onSecondStart() {
-    if (m_deps.commands.serviceReady())
-        refresh();
     // Where the host shows the menu itself, the second start is answered with a word.
-    if (!m_deps.tray.popUpContextMenu())
+    if (!onTrayIconPressed())
         notify(T::alreadyRunning());
 }
 
@@ -344,7 +329,7 @@ QCoro::Task<> TrayController::showView(QString key) {
 QCoro::Task<> TrayController::restart() {
     if (m_elevating)
         co_return;
-    const FlagWhile elevating(m_elevating);
+    const QScopedValueRollback elevating(m_elevating, true);
     try {
         const bool restarted = co_await m_deps.commands.restartService();
         if (restarted) {
@@ -364,7 +349,7 @@ QCoro::Task<> TrayController::restart() {
 QCoro::Task<> TrayController::install() {
     if (m_elevating)
         co_return;
-    const FlagWhile elevating(m_elevating);
+    const QScopedValueRollback elevating(m_elevating, true);
     const QString name = QStringLiteral("quorixd");
     try {
         if (co_await m_deps.commands.installService(name)) {

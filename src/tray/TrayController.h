@@ -86,7 +86,8 @@ public:
     void applyContextMenu();
     void notify(const QString& message) override;
     Q_INVOKABLE void closeWindow() override;
-    void onTrayIconPressed();
+    // Reads the engine, then opens the menu where the client draws it; answers whether it did.
+    bool onTrayIconPressed();
     // Another start of the client in this session: the menu, where the client can open it, else a
     // notification that it runs.
     void onSecondStart();

@@ -187,3 +187,35 @@ click_opens_fresh_menu() { # x y first-entry
     "$BUILD/tests/sni_host" layout "$service" 2>/dev/null | grep -q " $3\$" ||
         fail "the menu opened by the click is stale (menu.png)"
 }
+
+# A screenshot NAME of the screen, and the pixels close to R G B in its region W H X Y:
+# "<count> <x> <y>" (an icon in a panel).
+screen_colour() { # name "w h x y" r g b
+    import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
+    colour_pixels "$OUT/$1.png" $2 "$3" "$4" "$5"
+}
+# Waits up to SECONDS until that region shows at least 20 such pixels; fails with MESSAGE.
+await_colour() { # seconds name "w h x y" r g b message
+    local deadline=$((SECONDS + $1))
+    until [ "$(screen_colour "$2" "$3" "$4" "$5" "$6" | cut -d' ' -f1)" -ge 20 ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$7 ($2)"
+        sleep 0.5
+    done
+}
+
+# The process that owns a name on the session bus.
+bus_name_owner() { # bus name
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" | awk '/uint32/ {print $2}'
+}
+# Restarts the process that owns a bus name: a desktop may have started it itself (then the one
+# a flow started ended at once), so the owner is the one to end; START starts it again.
+restart_owner() { # bus name, start function
+    local pid
+    pid=$(bus_name_owner "$1") || fail "nothing owns $1"
+    [ -n "$pid" ] || fail "nothing owns $1"
+    PIDS+=("$pid")
+    kill "$pid"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    "$2"
+}

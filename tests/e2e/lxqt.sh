@@ -31,24 +31,13 @@ start_panel() {
 start_panel
 start_client QT_LOGGING_RULES=quorix.tray.linux=true
 
-# The icon in the panel at the bottom of the screen: "<count> <x> <y>" of its white pixels.
+# The (white) icon in the panel at the bottom of the screen.
 PANEL="1024 48 0 720"
-icon_in_panel() { # screenshot name
-    import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
-    colour_pixels "$OUT/$1.png" $PANEL 255 255 255
-}
-icon_shown() { [ "$(icon_in_panel "$1" | cut -d' ' -f1)" -ge 20 ]; }
-await_icon_in_panel() { # name
-    local deadline=$((SECONDS + 30))
-    until icon_shown "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no icon in LXQt's panel ($1)"
-        sleep 0.5
-    done
-}
+await_icon_in_panel() { await_colour 30 "$1" "$PANEL" 255 255 255 "no icon in LXQt's panel"; } # name
 await_icon_in_panel first_start
 
 # A real left click: one menu window of the client's, mapped within the flow's timing, fresh.
-read -r _ X Y <<<"$(icon_in_panel before_click)"
+read -r _ X Y <<<"$(screen_colour before_click "$PANEL" 255 255 255)"
 before=$(client_windows)
 "$SIM" state NeedsLogin >/dev/null # the press must read this
 click_opens_fresh_menu "$X" "$Y" '设备离线(需要登录)'

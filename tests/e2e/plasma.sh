@@ -36,21 +36,6 @@ start_plasmashell() {
     PIDS+=($!)
     wait_for 40 sni_host_registered || fail "plasmashell's tray did not register as a host"
 }
-# The process that owns a name on the session bus. The bus may have started kded5 itself (a
-# call to it before ours was up), and then the one started here ended at once: the owner is
-# the one to restart.
-owner_pid() { # bus name
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" | awk '/uint32/ {print $2}'
-}
-restart() { # bus name, start function
-    local pid
-    pid=$(owner_pid "$1") || fail "nothing owns $1"
-    PIDS+=("$pid")
-    kill "$pid"
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    "$2"
-}
 
 # Without compositing: a composited screen is black to screenshots of the root window.
 KWIN_COMPOSE=N kwin_x11 >"$OUT/kwin.log" 2>&1 &
@@ -61,24 +46,13 @@ client_alive || fail "the client ended with no tray there"
 start_kded
 start_plasmashell
 
-# The icon in the panel at the bottom of the screen: "<count> <x> <y>" of its pixels close to R G B.
+# The red icon in the panel at the bottom of the screen.
 PANEL="1024 60 0 708"
-icon_in_panel() { # screenshot name, r g b
-    import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
-    colour_pixels "$OUT/$1.png" $PANEL "$2" "$3" "$4"
-}
-red_icon_shown() { [ "$(icon_in_panel "$1" 217 48 37 | cut -d' ' -f1)" -ge 20 ]; }
-await_red_icon() { # name
-    local deadline=$((SECONDS + 30))
-    until red_icon_shown "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no icon in Plasma's panel ($1)"
-        sleep 0.5
-    done
-}
+await_red_icon() { await_colour 30 "$1" "$PANEL" 217 48 37 "no icon in Plasma's panel"; } # name
 await_red_icon first_start
 
 # A left click opens the menu: a white box above the icon, and the client hears it open.
-read -r _ X Y <<<"$(icon_in_panel before_click 217 48 37)"
+read -r _ X Y <<<"$(screen_colour before_click "$PANEL" 217 48 37)"
 white_above() { # screenshot name: pure white pixels in the area above the icon
     exact_colour_count "$OUT/$1.png" 300 330 $((X - 150)) $((Y - 350)) "#FFFFFF"
 }
@@ -90,14 +64,14 @@ import -display "$DISPLAY" -window root "PNG32:$OUT/menu.png"
 grep -q 'the host opens the menu' "$OUT/client.log" || fail "the client did not hear its menu open"
 xdotool key Escape mousemove 500 300 # Plasma draws a hovered icon lighter
 
-restart org.kde.plasmashell start_plasmashell
+restart_owner org.kde.plasmashell start_plasmashell
 await_red_icon after_plasmashell_restart
-restart org.kde.kded5 start_kded
+restart_owner org.kde.kded5 start_kded
 await_red_icon after_kded_restart
 
 # Joined: the connected icon (white, with a dark edge) stands out on the light panel.
 "$SIM" login >/dev/null
-read -r _ X Y <<<"$(icon_in_panel before_login 217 48 37)"
+read -r _ X Y <<<"$(screen_colour before_login "$PANEL" 217 48 37)"
 xdotool mousemove "$X" "$Y" click 1 # the opening reads the state
 sleep 1
 xdotool key Escape mousemove 500 300

@@ -38,8 +38,7 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed, std::function<QDBu
     m_trayMissing.setSingleShot(true);
     m_trayMissing.setInterval(10000);
     connect(&m_trayMissing, &QTimer::timeout, this, [this] {
-        const bool inATray = m_shown == Shown::StatusNotifierItem ||
-                             (m_shown == Shown::XEmbed && QSystemTrayIcon::isSystemTrayAvailable());
+        const bool inATray = m_shown == Shown::StatusNotifierItem || inXEmbedTray();
         if (!inATray && !m_removed && trayMissing) {
             qCDebug(lcLinuxTray, "no tray has shown the icon yet");
             trayMissing();
@@ -262,16 +261,20 @@ void LinuxTray::setContextMenu(const TrayMenu& menu) {
 
 bool LinuxTray::popUpContextMenu() {
     if (m_activatedAt) {
-        if (!m_popUp)
-            m_popUp = std::make_unique<QtTray>(); // for its menu alone: its icon is never shown
-        m_popUp->setContextMenu(m_menu->menu());
+        if (!m_popUp) {
+            m_popUp = std::make_unique<QtTray>();    // for its menu alone: its icon is never shown
+            m_popUp->setContextMenu(m_menu->menu()); // kept current by setContextMenu from now on
+        }
         m_popUp->popUpAt(*m_activatedAt);
         return true;
     }
     // Otherwise a StatusNotifierItem host shows the menu itself; nothing of ours opens (on
     // Wayland a menu without a parent window would be a toplevel window of its own).
-    return m_shown == Shown::XEmbed && QSystemTrayIcon::isSystemTrayAvailable() &&
-           m_xembed->popUpContextMenu();
+    return inXEmbedTray() && m_xembed->popUpContextMenu();
+}
+
+bool LinuxTray::inXEmbedTray() const {
+    return m_shown == Shown::XEmbed && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 void LinuxTray::remove() {

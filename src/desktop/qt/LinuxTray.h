@@ -65,7 +65,8 @@ private Q_SLOTS:
 
 private:
     bool activatedAt(const QPoint& at, const QString& caller);
-    void attach(); // the item and its menu on m_bus, and the watcher's signals
+    void attach();             // the item and its menu on m_bus, and the watcher's signals
+    bool inXEmbedTray() const; // the XEmbed icon shows, in a tray that is there
     void checkBus();
     void reconnect();
     void useItem();

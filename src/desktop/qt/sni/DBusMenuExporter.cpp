@@ -19,6 +19,12 @@ const DBusInterface& menuInterface() {
     return interface;
 }
 
+// Answers a call about an item, or a property, the menu does not have: an error, as DBusMenu asks.
+bool invalidArgs(const QDBusMessage& message, const QDBusConnection& connection, const QString& what) {
+    connection.send(message.createErrorReply(QDBusError::InvalidArgs, what));
+    return true;
+}
+
 template <typename T> T argument(const QVariant& value) {
     if (value.canConvert<QDBusArgument>())
         return qdbus_cast<T>(value.value<QDBusArgument>());
@@ -134,9 +140,7 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
     if (member == QLatin1String("GetLayout")) {
         const int parent = args[0].toInt();
         if (!m_model.node(parent)) {
-            connection.send(
-                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no item %1").arg(parent)));
-            return true;
+            return invalidArgs(message, connection, QStringLiteral("no item %1").arg(parent));
         }
         const std::optional<QStringList> names = DBusMenuModel::asked(args[2].toStringList());
         QDBusMessage reply = message.createReply();
@@ -166,9 +170,7 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         const DBusMenuModel::Node* node = m_model.node(args[0].toInt());
         const QString name = args[1].toString();
         if (!node || !node->properties.contains(name)) {
-            connection.send(
-                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such property")));
-            return true;
+            return invalidArgs(message, connection, QStringLiteral("no such property"));
         }
         return connection.send(
             message.createReply(QVariant::fromValue(QDBusVariant(node->properties.value(name)))));
@@ -178,9 +180,7 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         const QString event = args[1].toString();
         if (!m_model.node(id)) {
             // An id of a menu since rebuilt: the host learns that its copy is stale.
-            connection.send(
-                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such item")));
-            return true;
+            return invalidArgs(message, connection, QStringLiteral("no such item"));
         }
         connection.send(message.createReply());
         if (event == QLatin1String("clicked"))
@@ -194,9 +194,7 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
             if (!m_model.node(e.id))
                 errors << e.id;
         if (!events.isEmpty() && errors.size() == events.size()) {
-            connection.send(
-                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such items")));
-            return true;
+            return invalidArgs(message, connection, QStringLiteral("no such items"));
         }
         connection.send(message.createReply(QVariant::fromValue(errors)));
         for (const DBusMenuEvent& e : events)
@@ -206,9 +204,7 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
     }
     if (member == QLatin1String("AboutToShow")) {
         if (!showing(args[0].toInt())) {
-            connection.send(
-                message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no such item")));
-            return true;
+            return invalidArgs(message, connection, QStringLiteral("no such item"));
         }
         return connection.send(message.createReply(m_changedSinceRead));
     }
