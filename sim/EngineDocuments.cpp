@@ -111,7 +111,8 @@ ojson peer(std::size_t index, std::uint64_t seed, bool selfPeer, const std::stri
     static const std::array<const char*, 5> relays{"fra", "nyc", "sfo", "sin", "syd"};
     Rng rng{mix(seed * 1000003 + index)};
 
-    const bool online = selfPeer || rng.chance(60);
+    // Every other exit-capable device (the 3rd, 23rd, …) is a server that is always on.
+    const bool online = selfPeer || rng.chance(60) || index % 20 == 3;
     const bool direct = online && rng.chance(55);
     const unsigned addressing = selfPeer ? 0 : rng.below(100); // <3 none, <6 empty list, <26 v4 only
     const std::string host = selfPeer ? "this-device" : hostName(rng, index);
@@ -149,8 +150,11 @@ ojson peer(std::size_t index, std::uint64_t seed, bool selfPeer, const std::stri
     p["Online"] = online;
     if (rng.chance(10))
         p["KeepAlive"] = true;
+    // One device in ten can serve as the exit node (the 3rd, 13th, …). The draw that used to
+    // decide it stays, so that the later fields of the other devices stay as they were.
+    rng.chance(5);
     p["ExitNode"] = false;
-    p["ExitNodeOption"] = rng.chance(5);
+    p["ExitNodeOption"] = !selfPeer && index % 10 == 3;
     p["Active"] = direct;
     if (addressing >= 6) {
         const std::string v4 = "http://" + ip4 + ":45012", v6 = "http://[" + ip6 + "]:45012";
@@ -217,7 +221,7 @@ std::string statusJson(const StatusOptions& o) {
     doc["AuthURL"] = "";
     doc["TailscaleIPs"] = {"100.64.0.1", "fd7a:115c:a1e0::1"};
     doc["Self"] = peer(0, o.seed ^ 0x5e1f, true, "100.64.0.1", "fd7a:115c:a1e0::1");
-    doc["Health"] = ojson::array();
+    doc["Health"] = o.health;
     doc["MagicDNSSuffix"] = "corp.quorix.net";
     doc["CurrentTailnet"] = {
         {"Name", o.loginName}, {"MagicDNSSuffix", "corp.quorix.net"}, {"MagicDNSEnabled", true}};
@@ -230,6 +234,8 @@ std::string statusJson(const StatusOptions& o) {
         ojson p = peer(i + 1, o.seed, false, {}, {});
         if (const auto named = o.names.find(i + 1); named != o.names.end())
             p["HostName"] = named->second;
+        if (!o.exitNodeID.empty() && p["ID"] == o.exitNodeID)
+            p["ExitNode"] = true;
         std::string key = p["PublicKey"].get<std::string>();
         members.emplace_back(std::move(key), std::move(p));
     }
@@ -249,6 +255,8 @@ StatusOptions statusOptions(const SimState& state) {
     const auto names = state.data.value("names", nlohmann::json::object());
     for (const auto& [position, name] : names.items())
         o.names[std::stoul(position)] = name.get<std::string>();
+    o.exitNodeID = state.data["prefs"].value("ExitNodeID", "");
+    o.health = state.data.value("health", std::vector<std::string>{});
     const auto& web = state.data["web"];
     if (o.backend == "NeedsLogin" && web.value("pending", false))
         o.authURL = web.value("url", "");
@@ -266,10 +274,10 @@ std::string prefsJson(const SimState& state) {
     doc["ControlURL"] = get("ControlURL", "https://controlplane.quorix.net");
     doc["RouteAll"] = get("RouteAll", false);
     doc["AllowSingleHosts"] = true;
-    doc["ExitNodeID"] = "";
-    doc["ExitNodeIP"] = "";
+    doc["ExitNodeID"] = get("ExitNodeID", "");
+    doc["ExitNodeIP"] = get("ExitNodeIP", "");
     doc["InternalExitNodePrior"] = "";
-    doc["ExitNodeAllowLANAccess"] = false;
+    doc["ExitNodeAllowLANAccess"] = get("ExitNodeAllowLANAccess", false);
     doc["CorpDNS"] = get("CorpDNS", true);
     doc["RunSSH"] = false;
     doc["RunWebClient"] = false;

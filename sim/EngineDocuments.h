@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -21,6 +22,10 @@ struct StatusOptions {
     // Host names given to peers by their position (from 1), instead of generated ones: other
     // members of a network choose their names, line breaks and look-alike letters included.
     std::map<std::size_t, std::string> names;
+    // The prefs' ExitNodeID: the peer with this ID is marked as the exit node in use.
+    std::string exitNodeID;
+    // The engine's warnings while it runs.
+    std::vector<std::string> health;
 
     bool operator==(const StatusOptions&) const = default;
 };

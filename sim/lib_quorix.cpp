@@ -138,7 +138,7 @@ QUORIX_EXPORT CoreResult StartPrefs(char* prefs, char* /*reserved*/) {
         return {slot.keep("{\"error\": \"preferences are not a JSON object\"}"), 3};
     auto& stored = state.data["prefs"];
     for (const char* key : {"CorpDNS", "RouteAll", "WantRunning", "Hostname", "ControlURL", "AdvertiseTags",
-                            "AdvertiseRoutes"}) {
+                            "AdvertiseRoutes", "ExitNodeID", "ExitNodeIP", "ExitNodeAllowLANAccess"}) {
         if (doc.contains(key) && !doc[key].is_null())
             stored[key] = doc[key];
     }

@@ -23,6 +23,7 @@ const char* usage = R"(usage: quorix-sim COMMAND [ARGS]
   name N TEXT                 the N-th peer (from 1) is named TEXT, whatever it holds
   approve                     complete a pending web login
   approve-after N             complete web logins after N status polls (0: only on approve)
+  health [TEXT...]            the engine's warnings while it runs (none: no warning)
   fail EXPORT MODE            make EXPORT fail; MODE is code, malformed, badutf8 or null
   fail clear                  stop all failures
   version TEXT                set the core version that GetVersion answers
@@ -87,6 +88,9 @@ int main(int argc, char** argv) try {
         if (number(a1) < 1)
             return fail("name N TEXT: N counts peers from 1");
         state.data["names"][std::to_string(number(a1))] = a2;
+        state.save();
+    } else if (cmd == "health") {
+        state.data["health"] = std::vector<std::string>(argv + 2, argv + argc);
         state.save();
     } else if (cmd == "approve") {
         if (!state.data["web"].value("pending", false))

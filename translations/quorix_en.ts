@@ -79,6 +79,14 @@
         <source>本设备未连接网络</source>
         <translation>This device is not connected</translation>
     </message>
+    <message>
+        <source>出口</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Enter 复制 IP 地址,Shift+Enter 复制 DNS 名称</source>
+        <translation>Enter copies the IP address, Shift+Enter the DNS name</translation>
+    </message>
 </context>
 <context>
     <name>ExitView</name>
@@ -429,6 +437,74 @@ To join again, you need a new authorization.</translation>
     <message>
         <source>请先将 Quorix 移到“应用程序”文件夹,再启用开机启动</source>
         <translation>Move Quorix to the Applications folder first, then enable launch at login</translation>
+    </message>
+    <message>
+        <source>出口节点</source>
+        <translation>Exit node</translation>
+    </message>
+    <message>
+        <source>不使用</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>允许访问本地网络</source>
+        <translation>Allow local network access</translation>
+    </message>
+    <message>
+        <source>可作出口节点</source>
+        <extracomment>A device the view lists that can serve as the exit node.</extracomment>
+        <translation>can be the exit node</translation>
+    </message>
+    <message>
+        <source>网络警告</source>
+        <translation>Network warnings</translation>
+    </message>
+    <message>
+        <source>出口节点:%1</source>
+        <extracomment>A second line of the tooltip; %1 is the exit node&apos;s device name.</extracomment>
+        <translation>Exit node: %1</translation>
+    </message>
+    <message>
+        <source>网络警告:%1</source>
+        <extracomment>A line of the tooltip; %1 is how many warnings the engine reports.</extracomment>
+        <translation>Network warnings: %1</translation>
+    </message>
+    <message>
+        <source>出口节点已设为 %1</source>
+        <extracomment>%1 is the device name of the exit node now in use.</extracomment>
+        <translation>Exit node set to %1</translation>
+    </message>
+    <message>
+        <source>已停止使用出口节点</source>
+        <translation>Exit node turned off</translation>
+    </message>
+    <message>
+        <source>设置出口节点失败</source>
+        <translation>Could not set the exit node</translation>
+    </message>
+    <message>
+        <source>已允许访问本地网络</source>
+        <translation>Local network access allowed</translation>
+    </message>
+    <message>
+        <source>已禁止访问本地网络</source>
+        <translation>Local network access blocked</translation>
+    </message>
+    <message>
+        <source>设置本地网络访问失败</source>
+        <translation>Could not change local network access</translation>
+    </message>
+    <message>
+        <source>DNS 名称已经复制到剪贴板</source>
+        <translation>DNS name copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>无法复制到剪贴板,DNS 名称是:</source>
+        <translation>Could not copy to the clipboard. The DNS name is:</translation>
+    </message>
+    <message>
+        <source>这台设备没有 DNS 名称</source>
+        <translation>This device has no DNS name</translation>
     </message>
 </context>
 <context>

@@ -79,6 +79,14 @@
         <source>没有其他设备</source>
         <translation>沒有其他裝置</translation>
     </message>
+    <message>
+        <source>出口</source>
+        <translation>出口</translation>
+    </message>
+    <message>
+        <source>Enter 复制 IP 地址,Shift+Enter 复制 DNS 名称</source>
+        <translation>Enter 複製 IP 位址，Shift+Enter 複製 DNS 名稱</translation>
+    </message>
 </context>
 <context>
     <name>ExitView</name>
@@ -429,6 +437,74 @@
     <message>
         <source>请先将 Quorix 移到“应用程序”文件夹,再启用开机启动</source>
         <translation>請先將 Quorix 移到「應用程式」資料夾，再啟用開機時啟動</translation>
+    </message>
+    <message>
+        <source>出口节点</source>
+        <translation>出口節點</translation>
+    </message>
+    <message>
+        <source>不使用</source>
+        <translation>不使用</translation>
+    </message>
+    <message>
+        <source>允许访问本地网络</source>
+        <translation>允許存取區域網路</translation>
+    </message>
+    <message>
+        <source>可作出口节点</source>
+        <extracomment>A device the view lists that can serve as the exit node.</extracomment>
+        <translation>可作為出口節點</translation>
+    </message>
+    <message>
+        <source>网络警告</source>
+        <translation>網路警告</translation>
+    </message>
+    <message>
+        <source>出口节点:%1</source>
+        <extracomment>A second line of the tooltip; %1 is the exit node&apos;s device name.</extracomment>
+        <translation>出口節點：%1</translation>
+    </message>
+    <message>
+        <source>网络警告:%1</source>
+        <extracomment>A line of the tooltip; %1 is how many warnings the engine reports.</extracomment>
+        <translation>網路警告：%1</translation>
+    </message>
+    <message>
+        <source>出口节点已设为 %1</source>
+        <extracomment>%1 is the device name of the exit node now in use.</extracomment>
+        <translation>出口節點已設為 %1</translation>
+    </message>
+    <message>
+        <source>已停止使用出口节点</source>
+        <translation>已停止使用出口節點</translation>
+    </message>
+    <message>
+        <source>设置出口节点失败</source>
+        <translation>設定出口節點失敗</translation>
+    </message>
+    <message>
+        <source>已允许访问本地网络</source>
+        <translation>已允許存取區域網路</translation>
+    </message>
+    <message>
+        <source>已禁止访问本地网络</source>
+        <translation>已禁止存取區域網路</translation>
+    </message>
+    <message>
+        <source>设置本地网络访问失败</source>
+        <translation>設定區域網路存取失敗</translation>
+    </message>
+    <message>
+        <source>DNS 名称已经复制到剪贴板</source>
+        <translation>DNS 名稱已複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>无法复制到剪贴板,DNS 名称是:</source>
+        <translation>無法複製到剪貼簿，DNS 名稱是：</translation>
+    </message>
+    <message>
+        <source>这台设备没有 DNS 名称</source>
+        <translation>這台裝置沒有 DNS 名稱</translation>
     </message>
 </context>
 <context>

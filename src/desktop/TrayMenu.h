@@ -17,10 +17,10 @@ using TrayMenu = std::vector<TrayMenuItemPtr>;
 struct TrayMenuItem {
     int id = 0;                  // unique per item made; clicks are reported by it
     QString key;                 // the controller's name for the item; null: none
-    QString type;                // "normal", "separator", "submenu" or "checkbox"
+    QString type;                // "normal", "separator", "submenu", "checkbox" or "radio" (one of a group)
     QString label;               // null: shown empty
     QString toolTip;             // null: none
-    std::optional<bool> checked; // check mark of a "checkbox" item
+    std::optional<bool> checked; // check mark of a "checkbox" or "radio" item
     bool disabled = false;       // greyed out, cannot be clicked
     std::optional<TrayMenu> submenu;
     // Run by the tray facility when the item is clicked, with the item; it may change the
@@ -32,7 +32,9 @@ struct TrayMenuItem {
         static int id = 0;
         return ++id;
     }
-    // An item with a fresh id; a "checkbox" starts unchecked.
+    // Whether the item carries a check mark.
+    bool checkable() const { return type == QLatin1String("checkbox") || type == QLatin1String("radio"); }
+    // An item with a fresh id; a "checkbox" or "radio" starts unchecked.
     static std::shared_ptr<TrayMenuItem> make(const QString& key, const QString& type, const QString& label,
                                               bool disabled = false) {
         auto made = std::make_shared<TrayMenuItem>();
@@ -41,7 +43,7 @@ struct TrayMenuItem {
         made->type = type;
         made->label = label;
         made->disabled = disabled;
-        if (type == QLatin1String("checkbox"))
+        if (made->checkable())
             made->checked = false;
         return made;
     }

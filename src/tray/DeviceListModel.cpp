@@ -4,8 +4,6 @@
 #include "DeviceText.h"
 #include "TrayTexts.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
@@ -13,8 +11,10 @@ namespace T = TrayTexts;
 
 using DeviceText::isOnline;
 
-DeviceListModel::DeviceListModel(std::function<void(const QString&)> copyAddress, QObject* parent)
-    : QAbstractListModel(parent), m_copyAddress(std::move(copyAddress)) {}
+DeviceListModel::DeviceListModel(std::function<void(const QString&)> copyAddress,
+                                 std::function<void(const QString&)> copyDnsName, QObject* parent)
+    : QAbstractListModel(parent), m_copyAddress(std::move(copyAddress)),
+      m_copyDnsName(std::move(copyDnsName)) {}
 
 const PeerStatus* DeviceListModel::peerAt(int row) const {
     if (!m_peers || row < 0 || std::size_t(row) >= m_rows.size())
@@ -41,8 +41,8 @@ int DeviceListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QHash<int, QByteArray> DeviceListModel::roleNames() const {
-    return {{NameRole, "name"},     {AddressRole, "address"}, {OsRole, "os"},
-            {OnlineRole, "online"}, {KindRole, "kind"},       {SpokenRole, "spoken"}};
+    return {{NameRole, "name"}, {AddressRole, "address"},       {OsRole, "os"},        {OnlineRole, "online"},
+            {KindRole, "kind"}, {ExitOptionRole, "exitOption"}, {SpokenRole, "spoken"}};
 }
 
 QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
@@ -61,6 +61,8 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
         return isOnline(*peer);
     case KindRole:
         return DeviceText::kind(*peer);
+    case ExitOptionRole:
+        return peer->exitNodeOption.value_or(false);
     case SpokenRole: {
         QStringList parts{DeviceText::name(*peer), DeviceText::address(*peer),
                           DeviceText::engineText(peer->os)};
@@ -68,6 +70,8 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
             parts << T::online() << DeviceText::kind(*peer);
         else
             parts << T::kindOffline();
+        if (peer->exitNodeOption.value_or(false))
+            parts << T::exitNodeOption();
         return parts.join(QStringLiteral(", "));
     }
     default:
@@ -75,70 +79,13 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-namespace {
-
-// A text whose numbers compare by value in a plain comparison: each run of digits becomes '0',
-// its length without leading zeros, then those digits ("web-10" sorts after "web-2"). The '0'
-// keeps a number where a digit was against the text around it.
-QString numbersByValue(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size();) {
-        if (!text[i].isDigit() || text[i].unicode() > 127) {
-            out += text[i++];
-            continue;
-        }
-        qsizetype end = i;
-        while (end < text.size() && text[end].unicode() <= 127 && text[end].isDigit())
-            ++end;
-        while (i + 1 < end && text[i] == u'0')
-            ++i;
-        out += u'0';
-        out += QChar(char16_t(std::min<qsizetype>(end - i, 0xFFFF)));
-        out += QStringView(text).sliced(i, end - i);
-        i = end;
-    }
-    return out;
-}
-
-} // namespace
-
 void DeviceListModel::sortAll() {
     m_order.clear();
     if (!m_peers)
         return;
-    struct Sorted {
-        int at;
-        bool online;
-        QCollatorSortKey name;
-    };
-    QCollator collator; // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true); // web-2 before web-10
-    // The C locale (C.UTF-8 included) has no collation: its keys are the text itself, whatever
-    // the case and numeric settings. There the names are folded and their numbers made to sort
-    // by value here.
-    const bool plain = collator.locale().language() == QLocale::C;
-    std::vector<Sorted> sorted;
-    sorted.reserve(m_peers->entries.size());
-    for (std::size_t i = 0; i < m_peers->entries.size(); ++i) {
-        const PeerStatus& peer = m_peers->entries[i].second;
-        // As in the menu: a device without an address has nothing to copy and no row.
-        if (DeviceText::address(peer).isEmpty())
-            continue;
-        const QString name = DeviceText::name(peer);
-        const QString key = plain ? numbersByValue(name.toCaseFolded()) : name;
-        sorted.push_back({int(i), isOnline(peer), collator.sortKey(key)});
-    }
-    // Ties keep the engine's order.
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
-        if (a.online != b.online)
-            return a.online;
-        return a.name.compare(b.name) < 0;
-    });
-    m_order.reserve(sorted.size());
-    for (const Sorted& s : sorted)
-        m_order.push_back(s.at);
+    // As in the menu: a device without an address has nothing to copy and no row.
+    m_order = DeviceText::ordered(
+        *m_peers, [](const PeerStatus& peer) { return !DeviceText::address(peer).isEmpty(); });
 }
 
 std::vector<int> DeviceListModel::filtered(const std::vector<int>& from) const {
@@ -296,4 +243,13 @@ void DeviceListModel::activate(int row) {
     setCurrentRow(row);
     if (m_copyAddress)
         m_copyAddress(address);
+}
+
+void DeviceListModel::copyDnsName(int row) {
+    const PeerStatus* peer = peerAt(row);
+    if (!peer)
+        return;
+    setCurrentRow(row);
+    if (m_copyDnsName)
+        m_copyDnsName(DeviceText::dnsName(*peer));
 }

@@ -25,12 +25,15 @@ public:
         AddressRole,
         OsRole,
         OnlineRole,
-        KindRole,   // the connection kind, "离线" for an offline device
-        SpokenRole, // what a screen reader says for the row
+        KindRole,       // the connection kind, "离线" for an offline device
+        ExitOptionRole, // the device can serve as the exit node
+        SpokenRole,     // what a screen reader says for the row
     };
 
-    // `copyAddress` copies and notifies, as the menu's device entries do.
+    // `copyAddress` copies and notifies, as the menu's device entries do; `copyDnsName` copies a
+    // device's DNS name (empty when it has none) and notifies.
     explicit DeviceListModel(std::function<void(const QString& address)> copyAddress = {},
+                             std::function<void(const QString& dnsName)> copyDnsName = {},
                              QObject* parent = nullptr);
 
     // The devices of the held document while the device runs (an empty map when it has no
@@ -55,6 +58,8 @@ public:
 
     // Copies the address of a row.
     Q_INVOKABLE void activate(int row);
+    // Copies the DNS name of a row, without its trailing dot.
+    Q_INVOKABLE void copyDnsName(int row);
     // Where the last character of `text` as a reader sees it (a grapheme cluster: an emoji with
     // its modifiers, a letter with its accents) starts: what Backspace on a row removes.
     Q_INVOKABLE int lastCharacterStart(const QString& text) const;
@@ -75,6 +80,7 @@ private:
     void selectAfterChange(int fallback); // the row selected when its device is gone
 
     std::function<void(const QString&)> m_copyAddress;
+    std::function<void(const QString&)> m_copyDnsName;
     const PeerMap* m_peers = nullptr;
     bool m_open = false;
     std::vector<int> m_order; // positions in the document of the devices with an address, in order

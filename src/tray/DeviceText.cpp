@@ -2,7 +2,10 @@
 
 #include "TrayTexts.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
 #include <QUrl>
+#include <algorithm>
 
 namespace T = TrayTexts;
 
@@ -63,6 +66,78 @@ QString engineText(const std::optional<std::string>& text) {
 
 QString label(const PeerStatus& peer, const QString& address) {
     return name(peer) + " [" + address + "] (" + engineText(peer.os) + ") [" + kind(peer) + "]";
+}
+
+QString dnsName(const PeerStatus& peer) {
+    if (!peer.dnsName)
+        return QString();
+    QString text = oneLine(QString::fromStdString(*peer.dnsName));
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+namespace {
+
+// A text whose numbers compare by value in a plain comparison: each run of digits becomes '0',
+// its length without leading zeros, then those digits ("web-10" sorts after "web-2"). The '0'
+// keeps a number where a digit was against the text around it.
+QString numbersByValue(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text[i].isDigit() || text[i].unicode() > 127) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text[end].unicode() <= 127 && text[end].isDigit())
+            ++end;
+        while (i + 1 < end && text[i] == u'0')
+            ++i;
+        out += u'0';
+        out += QChar(char16_t(std::min<qsizetype>(end - i, 0xFFFF)));
+        out += QStringView(text).sliced(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<int> ordered(const PeerMap& peers, const std::function<bool(const PeerStatus&)>& include) {
+    struct Sorted {
+        int at;
+        bool online;
+        QCollatorSortKey name;
+    };
+    QCollator collator; // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    // The C locale (C.UTF-8 included) has no collation: its keys are the text itself, whatever
+    // the case and numeric settings. There the names are folded and their numbers made to sort
+    // by value here.
+    const bool plain = collator.locale().language() == QLocale::C;
+    std::vector<Sorted> sorted;
+    sorted.reserve(peers.entries.size());
+    for (std::size_t i = 0; i < peers.entries.size(); ++i) {
+        const PeerStatus& peer = peers.entries[i].second;
+        if (!include(peer))
+            continue;
+        const QString shown = name(peer);
+        sorted.push_back(
+            {int(i), isOnline(peer), collator.sortKey(plain ? numbersByValue(shown.toCaseFolded()) : shown)});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.online != b.online)
+            return a.online;
+        return a.name.compare(b.name) < 0;
+    });
+    std::vector<int> out;
+    out.reserve(sorted.size());
+    for (const Sorted& s : sorted)
+        out.push_back(s.at);
+    return out;
 }
 
 } // namespace DeviceText

@@ -4,9 +4,13 @@
 
 #include "core/PeerStatus.h"
 
+#include "core/PeerMap.h"
+
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace DeviceText {
 
@@ -27,5 +31,11 @@ QString kind(const PeerStatus& peer);
 QString engineText(const std::optional<std::string>& text);
 // "name [address] (OS) [kind]".
 QString label(const PeerStatus& peer, const QString& address);
+// The DNS name without its trailing dot, on one line; empty when it has none.
+QString dnsName(const PeerStatus& peer);
+// The positions in `peers` of the devices `include` takes, as every list of devices shows them:
+// online ones first, then by name in the user's collation (numbers by value: web-2 before
+// web-10); ties keep the engine's order.
+std::vector<int> ordered(const PeerMap& peers, const std::function<bool(const PeerStatus&)>& include);
 
 } // namespace DeviceText

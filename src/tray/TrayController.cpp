@@ -26,7 +26,8 @@ namespace T = TrayTexts;
 TrayController::TrayController(TrayControllerDeps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)), m_menu(menuCommands()),
       m_login(*this, m_deps.core, m_deps.timers, m_deps.urlOpener),
-      m_devices([this](const QString& address) { copyAddress(address); }) {}
+      m_devices([this](const QString& address) { copyAddress(address); },
+                [this](const QString& name) { copyDnsName(name); }) {}
 
 TrayController::~TrayController() {
     detach();
@@ -53,6 +54,8 @@ MenuCommands TrayController::menuCommands() {
         .switchLaunchAtLogin = [this] { switchLaunchAtLogin(); },
         .switchAutoUpdate = [this] { switchAutoUpdate(); },
         .copyAddress = [this](const QString& address) { copyAddress(address); },
+        .chooseExitNode = [this](const QString& id, const QString& name) { chooseExitNode(id, name); },
+        .switchExitNodeLanAccess = [this] { switchExitNodeLanAccess(); },
     };
 }
 
@@ -188,6 +191,7 @@ void TrayController::refresh() {
                 m_dnsOn = *prefs->corpDNS;
             if (prefs->routeAll)
                 m_routesOn = *prefs->routeAll;
+            m_lanAccessOn = prefs->exitNodeAllowLANAccess.value_or(false);
         }
 
         const StatusDocument* status = fetchStatus();
@@ -409,6 +413,35 @@ void TrayController::switchRoutes() {
         m_menu.showRoutes(m_routesOn);
 }
 
+void TrayController::chooseExitNode(const QString& id, const QString& name) {
+    if (!m_prefs)
+        return;
+    const std::string wanted = id.toStdString();
+    const std::string current = m_prefs->exitNodeID.value_or(std::string());
+    // Chosen again: nothing to tell the engine (an exit node named by its address alone is
+    // named by its ID from now on).
+    if (current == wanted && (!wanted.empty() || m_prefs->exitNodeIP.value_or(std::string()).empty()))
+        return;
+    const PrefsDocument before = *m_prefs;
+    // Cleared as the engine writes an unset node: empty texts.
+    m_prefs->exitNodeID = wanted;
+    m_prefs->exitNodeIP = std::string();
+    if (!applyPrefs(wanted.empty() ? T::exitNodeCleared() : T::exitNodeChosen().arg(name))) {
+        *m_prefs = before;
+        notify(T::exitNodeFailed());
+    }
+    refresh();
+}
+
+void TrayController::switchExitNodeLanAccess() {
+    if (!m_prefs)
+        return;
+    if (!flipPref(&PrefsDocument::exitNodeAllowLANAccess, m_lanAccessOn, T::lanAccessEnabled(),
+                  T::lanAccessDisabled()))
+        notify(T::lanAccessFailed());
+    refresh();
+}
+
 QCoro::Task<> TrayController::switchLaunchAtLogin() {
     const bool wasOn = m_launchAtLoginOn;
     try {
@@ -445,17 +478,27 @@ QCoro::Task<> TrayController::switchAutoUpdate() {
 }
 
 void TrayController::copyAddress(const QString& address) {
-    if (address.isEmpty())
-        return;
-    if (m_deps.clipboard.setText(address)) {
-        notify(T::addressCopied());
+    if (!address.isEmpty())
+        copy(address, T::addressCopied(), T::addressNotCopied());
+}
+
+void TrayController::copyDnsName(const QString& name) {
+    if (name.isEmpty())
+        notify(T::noDnsName());
+    else
+        copy(name, T::dnsNameCopied(), T::dnsNameNotCopied());
+}
+
+void TrayController::copy(const QString& text, const QString& copied, const QString& notCopied) {
+    if (m_deps.clipboard.setText(text)) {
+        notify(copied);
         return;
     }
-    // Never said to be copied when it was not: the address is shown instead.
+    // Never said to be copied when it was not: the text is shown instead.
     Notification n;
     n.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    n.title = T::addressNotCopied();
-    n.body = address;
+    n.title = notCopied;
+    n.body = text;
     m_deps.notifications.show(std::move(n));
 }
 

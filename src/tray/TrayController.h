@@ -172,12 +172,19 @@ private:
     QCoro::Task<> install();
     void switchDns();
     void switchRoutes();
+    // The exit node by its device's ID (empty: none), through the held prefs like the switches;
+    // refused, the user is told and nothing changed.
+    void chooseExitNode(const QString& id, const QString& name);
+    void switchExitNodeLanAccess();
     // Flips one switch of the held prefs (and `on`, its shown state) and hands the prefs to the
     // engine, which notifies `turnedOn` or `turnedOff`; refused, nothing was switched. Answers
     // whether the engine took them.
     bool flipPref(std::optional<bool> PrefsDocument::*field, bool& on, const QString& turnedOn,
                   const QString& turnedOff);
     void copyAddress(const QString& address);
+    void copyDnsName(const QString& name);
+    // Copies `text` and says `copied`; where the desktop refuses, says `notCopied` with the text.
+    void copy(const QString& text, const QString& copied, const QString& notCopied);
 
     TrayControllerDeps m_deps;
     TrayMenuModel m_menu;
@@ -193,6 +200,7 @@ private:
     bool m_autoUpdateOn = false;
     bool m_routesOn = false;
     bool m_dnsOn = false;
+    bool m_lanAccessOn = false;
     std::optional<StatusDocument> m_status;
     std::optional<PrefsDocument> m_prefs;
     quint64 m_windowCloses = 0; // a flow that waited sees whether the window was closed meanwhile

@@ -4,6 +4,8 @@
 #include "TrayTexts.h"
 #include "ViewKey.h"
 
+#include <algorithm>
+
 namespace T = TrayTexts;
 
 QString trayIconAsset(TrayIcon icon) {
@@ -61,6 +63,9 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
     const QString submenu = QStringLiteral("submenu");
     m_entries = {};
     m_deviceIndex.clear();
+    m_exitNodes.clear();
+    m_exitNodeId.clear();
+    m_prefsShown = false;
     m_address.clear();
     m_full = true;
     auto keep = [this](Entry which, TrayMenuItemPtr made) {
@@ -75,7 +80,8 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
             if (!m_address.isEmpty())
                 m_commands.copyAddress(m_address);
         };
-    auto address = keep(Entry::Address, item(QStringLiteral("ipaddress"), normal, T::noAddress(), false, copy));
+    auto address =
+        keep(Entry::Address, item(QStringLiteral("ipaddress"), normal, T::noAddress(), false, copy));
     auto login = keep(Entry::Login, item(QStringLiteral("registry"), submenu, T::joinNetwork(), false));
     login->submenu = TrayMenu{item(QStringLiteral("login"), normal, T::webLogin(), true, m_commands.webLogin),
                               separator(), viewItem(QStringLiteral("authkey"), T::keyLogin())};
@@ -86,6 +92,22 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
                                              m_commands.restartService));
     auto devices = keep(Entry::Devices, item(QStringLiteral("machines"), submenu, T::myDevices(), false));
     devices->submenu = TrayMenu{viewItem(ViewKey::devices, T::findDevice()), separator()};
+    // The exit node: 不使用 and the devices that can serve, one of them checked; then the switch
+    // that keeps the local network reachable while one is in use.
+    auto exitNode = keep(Entry::ExitNode, item(QStringLiteral("exit_node"), submenu, T::exitNode(), false));
+    std::function<void()> noExitNode;
+    if (m_commands.chooseExitNode)
+        noExitNode = [this] { m_commands.chooseExitNode(QString(), QString()); };
+    auto none = keep(Entry::ExitNodeNone, item(QStringLiteral("exit_node_none"), QStringLiteral("radio"),
+                                               T::exitNodeNone(), true, noExitNode));
+    none->checked = true;
+    auto lanAccess =
+        keep(Entry::ExitNodeLanAccess, item(QStringLiteral("exit_node_lan"), checkbox, T::exitNodeLanAccess(),
+                                            true, m_commands.switchExitNodeLanAccess));
+    exitNode->submenu = TrayMenu{none, separator(), lanAccess};
+    // Shown under the address while the engine has warnings.
+    keep(Entry::Warnings, item(QStringLiteral("warnings"), submenu, T::networkWarnings(), true))->submenu =
+        TrayMenu{};
     auto settings = keep(Entry::Settings, item(QStringLiteral("setup"), submenu, T::settings(), true));
     auto dns =
         keep(Entry::Dns, item(QStringLiteral("dns"), checkbox, T::dnsBuilt(), true, m_commands.switchDns));
@@ -93,8 +115,9 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
     auto routes = keep(Entry::Routes, item(QStringLiteral("route"), checkbox, T::routesBuilt(), true,
                                            m_commands.switchRoutes));
     routes->checked = switches.routes;
-    auto startup = keep(Entry::LaunchAtLogin, item(QStringLiteral("startup"), checkbox, T::launchAtLoginBuilt(),
-                                                   true, m_commands.switchLaunchAtLogin));
+    auto startup =
+        keep(Entry::LaunchAtLogin, item(QStringLiteral("startup"), checkbox, T::launchAtLoginBuilt(), true,
+                                        m_commands.switchLaunchAtLogin));
     startup->checked = switches.launchAtLogin;
     auto autoUpdate = keep(Entry::AutoUpdate, item(QStringLiteral("auto_update"), checkbox,
                                                    T::autoUpdateBuilt(), true, m_commands.switchAutoUpdate));
@@ -109,6 +132,7 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
                  restart,
                  separator(),
                  devices,
+                 exitNode,
                  separator(),
                  settings,
                  separator(),
@@ -121,6 +145,9 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
 void TrayMenuModel::buildInstallOnly() {
     m_entries = {};
     m_deviceIndex.clear();
+    m_exitNodes.clear();
+    m_exitNodeId.clear();
+    m_prefsShown = false;
     m_address.clear();
     m_full = false;
     auto install = item(QStringLiteral("install"), QStringLiteral("normal"), T::installService(), true,
@@ -159,6 +186,11 @@ void TrayMenuModel::showPrefs(const PrefsDocument& prefs) {
         showRoutes(*prefs.routeAll);
     if (auto leave = entry(Entry::LeaveNetwork); leave && prefs.config)
         leave->disabled = false;
+    // The exit node entries follow with the status, which names the devices.
+    m_prefsShown = loggedIn;
+    m_exitNodeId = prefs.exitNodeID.value_or(std::string());
+    if (auto lanAccess = entry(Entry::ExitNodeLanAccess))
+        lanAccess->checked = prefs.exitNodeAllowLANAccess.value_or(false);
 }
 
 void TrayMenuModel::showDns(bool on) {
@@ -180,8 +212,15 @@ void TrayMenuModel::showAutoUpdate(bool on) {
 void TrayMenuModel::showConnected(const StatusDocument* status) {
     m_icon = TrayIcon::Connected;
     // Every path here has seen the state "Running".
-    m_toolTip = T::toolTipState().arg(status && status->backendState ? QString::fromStdString(*status->backendState)
-                                                                     : QStringLiteral("Running"));
+    m_toolTip =
+        T::toolTipState().arg(status && status->backendState ? QString::fromStdString(*status->backendState)
+                                                             : QStringLiteral("Running"));
+    if (!status || !status->running())
+        return;
+    if (const PeerStatus* exitNode = exitNodeInUse(*status))
+        m_toolTip += u'\n' + T::toolTipExitNode().arg(DeviceText::name(*exitNode));
+    if (status->health && !status->health->empty())
+        m_toolTip += u'\n' + T::toolTipWarnings().arg(status->health->size());
 }
 
 void TrayMenuModel::showDisconnected() {
@@ -195,6 +234,7 @@ bool TrayMenuModel::showStatus(const StatusDocument* status) {
         showRunning(*status);
     else
         showNotRunning();
+    showWarnings(running ? status : nullptr);
     return running;
 }
 
@@ -213,6 +253,8 @@ void TrayMenuModel::showNotRunning() {
         settings->disabled = true;
     if (auto devices = entry(Entry::Devices))
         devices->disabled = true;
+    if (auto exitNode = entry(Entry::ExitNode))
+        exitNode->disabled = true;
 }
 
 void TrayMenuModel::showRunning(const StatusDocument& status) {
@@ -226,6 +268,92 @@ void TrayMenuModel::showRunning(const StatusDocument& status) {
     if (status.peer)
         for (const auto& [key, peer] : *status.peer)
             addDevice(QString::fromStdString(key), peer);
+    showExitNodes(status);
+}
+
+const PeerStatus* TrayMenuModel::exitNodeInUse(const StatusDocument& status) const {
+    if (!status.peer)
+        return nullptr;
+    const PeerStatus* marked = nullptr;
+    for (const auto& [key, peer] : *status.peer) {
+        if (!m_exitNodeId.empty() && peer.id && *peer.id == m_exitNodeId)
+            return &peer;
+        if (!marked && peer.exitNode && *peer.exitNode)
+            marked = &peer;
+    }
+    return marked;
+}
+
+void TrayMenuModel::showExitNodes(const StatusDocument& status) {
+    const TrayMenuItemPtr exitNode = entry(Entry::ExitNode);
+    const TrayMenuItemPtr none = entry(Entry::ExitNodeNone);
+    if (!exitNode || !exitNode->submenu || !none)
+        return;
+    static const PeerMap noOthers;
+    const PeerMap& peers = status.peer ? *status.peer : noOthers;
+    const PeerStatus* inUse = exitNodeInUse(status);
+    const TrayMenu& before = *exitNode->submenu;
+    TrayMenu entries{none};
+    QHash<QString, TrayMenuItemPtr> kept;
+    for (const int at : DeviceText::ordered(
+             peers, [](const PeerStatus& peer) { return peer.exitNodeOption && *peer.exitNodeOption; })) {
+        const auto& [rawKey, peer] = peers.entries[std::size_t(at)];
+        const QString key = QString::fromStdString(rawKey);
+        if (kept.contains(key))
+            continue; // a key the document repeats: its first device
+        // The same entry from one refresh to the next, so that a host holding it can still click it.
+        TrayMenuItemPtr choice = m_exitNodes.value(key);
+        if (!choice)
+            choice = item(key, QStringLiteral("radio"), QString(), true);
+        const QString name = DeviceText::name(peer);
+        const QString address = DeviceText::address(peer);
+        const QString id = peer.id ? QString::fromStdString(*peer.id) : QString();
+        choice->label = address.isEmpty() ? name : name + " [" + address + "]";
+        choice->checked = &peer == inUse;
+        // The engine is told the device by its ID: one without an ID, or offline, cannot be chosen.
+        choice->disabled = id.isEmpty() || !DeviceText::isOnline(peer);
+        choice->clickAction = nullptr;
+        if (m_commands.chooseExitNode && !id.isEmpty())
+            choice->clickAction = [this, id, name](TrayMenuItem&) { m_commands.chooseExitNode(id, name); };
+        kept.insert(key, choice);
+        entries.push_back(std::move(choice));
+    }
+    // Its separator and the local network switch close the submenu.
+    entries.insert(entries.end(), before.end() - 2, before.end());
+    exitNode->submenu = std::move(entries);
+    m_exitNodes = std::move(kept);
+    // 不使用 is checked only when neither the prefs nor the status name an exit node.
+    none->checked = !inUse && m_exitNodeId.empty();
+    exitNode->disabled = !m_prefsShown;
+}
+
+void TrayMenuModel::showWarnings(const StatusDocument* status) {
+    const TrayMenuItemPtr warnings = entry(Entry::Warnings);
+    if (!warnings || !warnings->submenu)
+        return;
+    // A line each, as the engine words them; a document that lists thousands cannot bury the menu.
+    constexpr std::size_t maxLines = 20;
+    constexpr qsizetype maxChars = 200;
+    TrayMenu& lines = *warnings->submenu;
+    std::size_t count = 0;
+    if (status && status->health)
+        for (const std::string_view text : *status->health) {
+            if (count == maxLines)
+                break;
+            QString line = DeviceText::oneLine(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            if (line.size() > maxChars)
+                line = line.left(maxChars - 1) + u'…';
+            if (count == lines.size())
+                lines.push_back(item(QStringLiteral("warning_%1").arg(count + 1), QStringLiteral("normal"),
+                                     QString(), false));
+            lines[count++]->label = std::move(line);
+        }
+    lines.resize(count);
+    const auto at = std::find(m_menu.begin(), m_menu.end(), warnings);
+    if (count > 0 && at == m_menu.end())
+        m_menu.insert(m_menu.begin() + 2, warnings); // under the address
+    else if (count == 0 && at != m_menu.end())
+        m_menu.erase(at);
 }
 
 void TrayMenuModel::showLeftNetwork() {
@@ -237,6 +365,8 @@ void TrayMenuModel::showLeftNetwork() {
         address->disabled = true;
     if (auto login = entry(Entry::Login))
         login->disabled = false;
+    if (auto exitNode = entry(Entry::ExitNode))
+        exitNode->disabled = true;
 }
 
 void TrayMenuModel::addDevice(const QString& key, const PeerStatus& peer) {

@@ -32,6 +32,9 @@ struct MenuCommands {
     std::function<void()> switchLaunchAtLogin{};
     std::function<void()> switchAutoUpdate{};
     std::function<void(const QString& address)> copyAddress{};
+    // The exit node by the device's ID and name; an empty ID: none.
+    std::function<void(const QString& id, const QString& name)> chooseExitNode{};
+    std::function<void()> switchExitNodeLanAccess{};
 };
 
 // The switches the settings entries show when the full menu is built.
@@ -51,6 +54,10 @@ public:
         LeaveNetwork,
         Restart,
         Devices,
+        ExitNode,
+        ExitNodeNone,
+        ExitNodeLanAccess,
+        Warnings,
         Settings,
         Dns,
         Routes,
@@ -82,8 +89,8 @@ public:
     void showLaunchAtLogin(bool on);
     void showAutoUpdate(bool on);
     void showLeftNetwork();
-    // The icon and tooltip alone: connected (the tooltip names the status's state), or
-    // disconnected.
+    // The icon and tooltip alone: connected (the tooltip names the status's state, the exit node
+    // in use and how many warnings the engine has), or disconnected.
     void showConnected(const StatusDocument* status);
     void showDisconnected();
     // The background service is missing: the red icon, the tooltip as it was.
@@ -91,6 +98,9 @@ public:
 
     // Makes or replaces the entry of one device; a device without an address gets none.
     void addDevice(const QString& key, const PeerStatus& peer);
+    // The exit node the engine uses: the device whose ID the prefs name, else the one the status
+    // marks; null when none.
+    const PeerStatus* exitNodeInUse(const StatusDocument& status) const;
 
     TrayIcon icon() const { return m_icon; }
     QString toolTip() const { return m_toolTip; }
@@ -100,6 +110,8 @@ public:
 private:
     void showNotRunning();
     void showRunning(const StatusDocument& status);
+    void showExitNodes(const StatusDocument& status);
+    void showWarnings(const StatusDocument* status);
     TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool enabled,
                          const std::function<void()>& action = {});
     TrayMenuItemPtr viewItem(const QString& key, const QString& label);
@@ -109,7 +121,10 @@ private:
     TrayMenu m_menu;
     bool m_full = false;
     std::array<TrayMenuItemPtr, std::size_t(Entry::Count)> m_entries;
-    QHash<QString, std::size_t> m_deviceIndex; // device key → position in the devices submenu
+    QHash<QString, std::size_t> m_deviceIndex;   // device key → position in the devices submenu
+    QHash<QString, TrayMenuItemPtr> m_exitNodes; // device key → its entry in the exit node submenu
+    std::string m_exitNodeId;                    // the prefs' ExitNodeID, empty when none
+    bool m_prefsShown = false;                   // usable prefs were shown since the menu was built
     QString m_address;
     TrayIcon m_icon = TrayIcon::Starting;
     QString m_toolTip = QStringLiteral("Quorix");

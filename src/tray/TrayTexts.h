@@ -98,6 +98,26 @@ inline QString autoUpdateOff() {
     return QCoreApplication::translate("TrayTexts", "自动更新(已禁用)");
 }
 
+// The exit node: one device of the network that carries all other traffic.
+inline QString exitNode() {
+    return QCoreApplication::translate("TrayTexts", "出口节点");
+}
+inline QString exitNodeNone() {
+    return QCoreApplication::translate("TrayTexts", "不使用");
+}
+inline QString exitNodeLanAccess() {
+    return QCoreApplication::translate("TrayTexts", "允许访问本地网络");
+}
+//: A device the view lists that can serve as the exit node.
+inline QString exitNodeOption() {
+    return QCoreApplication::translate("TrayTexts", "可作出口节点");
+}
+
+// The engine's warnings about the network, shown as the engine words them.
+inline QString networkWarnings() {
+    return QCoreApplication::translate("TrayTexts", "网络警告");
+}
+
 // A device's state in the devices view.
 inline QString online() {
     return QCoreApplication::translate("TrayTexts", "在线");
@@ -127,6 +147,14 @@ inline QString toolTipDisconnected() {
 //: %1 is the engine's state as the engine names it (Running, Starting), never translated.
 inline QString toolTipState() {
     return QCoreApplication::translate("TrayTexts", "Quorix: %1");
+}
+//: A second line of the tooltip; %1 is the exit node's device name.
+inline QString toolTipExitNode() {
+    return QCoreApplication::translate("TrayTexts", "出口节点:%1");
+}
+//: A line of the tooltip; %1 is how many warnings the engine reports.
+inline QString toolTipWarnings() {
+    return QCoreApplication::translate("TrayTexts", "网络警告:%1");
 }
 
 // Notifications.
@@ -194,6 +222,34 @@ inline QString trayMissing() {
 }
 inline QString addressNotCopied() {
     return QCoreApplication::translate("TrayTexts", "无法复制到剪贴板,IP 地址是:");
+}
+//: %1 is the device name of the exit node now in use.
+inline QString exitNodeChosen() {
+    return QCoreApplication::translate("TrayTexts", "出口节点已设为 %1");
+}
+inline QString exitNodeCleared() {
+    return QCoreApplication::translate("TrayTexts", "已停止使用出口节点");
+}
+inline QString exitNodeFailed() {
+    return QCoreApplication::translate("TrayTexts", "设置出口节点失败");
+}
+inline QString lanAccessEnabled() {
+    return QCoreApplication::translate("TrayTexts", "已允许访问本地网络");
+}
+inline QString lanAccessDisabled() {
+    return QCoreApplication::translate("TrayTexts", "已禁止访问本地网络");
+}
+inline QString lanAccessFailed() {
+    return QCoreApplication::translate("TrayTexts", "设置本地网络访问失败");
+}
+inline QString dnsNameCopied() {
+    return QCoreApplication::translate("TrayTexts", "DNS 名称已经复制到剪贴板");
+}
+inline QString dnsNameNotCopied() {
+    return QCoreApplication::translate("TrayTexts", "无法复制到剪贴板,DNS 名称是:");
+}
+inline QString noDnsName() {
+    return QCoreApplication::translate("TrayTexts", "这台设备没有 DNS 名称");
 }
 inline QString windowUnavailable() {
     return QCoreApplication::translate("TrayTexts", "无法打开窗口,请重新安装 Quorix");

@@ -4,8 +4,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // Finding a device: a search field, and under it the other devices. Enter or a click copies the
-// selected device's address; the arrow keys move the selection, and the focus with it, so that a
-// screen reader says each row; typing goes back to the search; Escape clears the search first.
+// selected device's address, Shift+Enter its DNS name; the arrow keys move the selection, and the
+// focus with it, so that a screen reader says each row; typing goes back to the search; Escape
+// clears the search first.
 Rectangle {
     id: view
     objectName: "devicesView"
@@ -54,7 +55,12 @@ Rectangle {
             return true
         }
         case Qt.Key_Return:
-        case Qt.Key_Enter: devices.activate(devices.currentRow); return true
+        case Qt.Key_Enter:
+            if (event.modifiers & Qt.ShiftModifier)
+                devices.copyDnsName(devices.currentRow)
+            else
+                devices.activate(devices.currentRow)
+            return true
         }
         return false
     }
@@ -75,7 +81,7 @@ Rectangle {
             font.family: Theme.fontFamily
             focus: true
             Accessible.name: qsTr("查找设备")
-            Accessible.description: placeholderText
+            Accessible.description: placeholderText + "; " + hint.text
             onTextEdited: view.devices.searchText = text
             Keys.onPressed: event => event.accepted = view.key(event)
             background: Rectangle {
@@ -135,6 +141,7 @@ Rectangle {
                 required property string os
                 required property bool online
                 required property string kind
+                required property bool exitOption
                 required property string spoken
 
                 width: ListView.view.width
@@ -142,6 +149,7 @@ Rectangle {
                 text: spoken
                 Accessible.role: Accessible.ListItem
                 Accessible.name: spoken // what a screen reader hears: name, address, state
+                Accessible.description: hint.text
                 Accessible.selected: highlighted
                 Accessible.onPressAction: view.devices.activate(index)
                 highlighted: ListView.isCurrentItem
@@ -185,6 +193,14 @@ Rectangle {
                         }
                     }
                     Label {
+                        visible: row.exitOption
+                        text: qsTr("出口")
+                        color: Qt.lighter(Theme.blue, 1.7)
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        Accessible.ignored: true // the row says it
+                    }
+                    Label {
                         text: row.kind
                         color: row.online ? Theme.text : Qt.rgba(1, 1, 1, 0.55)
                         font.family: Theme.fontFamily
@@ -203,6 +219,18 @@ Rectangle {
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.family: Theme.fontFamily
             }
+        }
+
+        Label {
+            id: hint
+            objectName: "copyHint"
+            Layout.fillWidth: true
+            text: qsTr("Enter 复制 IP 地址,Shift+Enter 复制 DNS 名称")
+            color: Qt.rgba(1, 1, 1, 0.55)
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            elide: Text.ElideRight
+            Accessible.ignored: true // the list and its rows describe themselves with it
         }
     }
 }

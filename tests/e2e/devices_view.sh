@@ -1,5 +1,6 @@
 # Finding a device among 5,000: 我的设备 → 查找设备... opens the devices view with the focus in its
-# search; part of a name typed and Enter copy that device's address (clipboard and notification);
+# search; part of a name typed and Enter copy that device's address (clipboard and notification),
+# Shift+Enter its DNS name;
 # the rows are heard over AT-SPI with name, address and state, Down gives the next row the focus,
 # and one is pressed by that name; Escape clears the search, then closes the window.
 source "$(dirname "$0")/harness.sh"
@@ -18,12 +19,13 @@ def hits(part):
                or p["TailscaleIPs"][0].startswith(part) for p in peers)
 found = [p for p in peers if p.get("Online") and (p.get("HostName") or "").isascii()
          and " " not in p["HostName"] and hits(p["HostName"][1:]) == 1]
-print(" ".join(f'{p["HostName"]} {p["TailscaleIPs"][0]} {p.get("OS")}' for p in found[-2:]))
+print(" ".join(f'{p["HostName"]} {p["TailscaleIPs"][0]} {p.get("OS")} {p["DNSName"].rstrip(".")}'
+               for p in found[-2:]))
 PY
 )
-[ "${#picked[@]}" = 6 ] || fail "no two devices that a part of their name finds alone"
-name=${picked[0]} address=${picked[1]} os=${picked[2]}
-other=${picked[3]} other_address=${picked[4]}
+[ "${#picked[@]}" = 8 ] || fail "no two devices that a part of their name finds alone"
+name=${picked[0]} address=${picked[1]} os=${picked[2]} dns_name=${picked[3]}
+other=${picked[4]} other_address=${picked[5]}
 
 window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
@@ -43,6 +45,9 @@ xdotool key Return
 wait_for 10 clipboard_is "$address" ||
     fail "Enter copied '$(clipboard)', not $name's address $address"
 wait_for 10 grep -q 'IP 地址已经复制到剪贴板' "$OUT/notifications.jsonl" || fail "no notification of the copied address"
+xdotool key shift+Return
+wait_for 10 clipboard_is "$dns_name" || fail "Shift+Enter copied '$(clipboard)', not $name's DNS name $dns_name"
+wait_for 10 grep -q 'DNS 名称已经复制到剪贴板' "$OUT/notifications.jsonl" || fail "no notification of the copied DNS name"
 
 # The same through a screen reader: the list, its one row heard with name, address and state.
 $ATSPI tree Quorix >"$OUT/found.txt" || fail "no accessibility tree"

@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
         const SniToolTip tip = tipValue.isValid() ? qdbus_cast<SniToolTip>(tipValue) : SniToolTip();
         const bool pixmap = itemProperty(service, "IconPixmap").isValid() ||
                             !itemProperty(service, "IconName").toString().isEmpty();
-        std::printf("tooltip=%s\nstatus=%s\nicon=%s\n", qPrintable(tip.title),
+        std::printf("tooltip=%s\ntooltip_text=%s\nstatus=%s\nicon=%s\n", qPrintable(tip.title),
+                    qPrintable(QString(tip.text).replace(u'\n', u'|')),
                     qPrintable(itemProperty(service, "Status").toString()), pixmap ? "yes" : "no");
         return 0;
     }

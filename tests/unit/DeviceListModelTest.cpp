@@ -21,6 +21,11 @@ json peer(const char* host, const char* ip, bool online, const char* os = "linux
     return p;
 }
 
+json exitOption(json peer) {
+    peer["ExitNodeOption"] = true;
+    return peer;
+}
+
 StatusDocument document(const json& peers) {
     return readStatusDocument(json{{"BackendState", "Running"}, {"Peer", peers}}.dump());
 }
@@ -225,7 +230,7 @@ private Q_SLOTS:
     // What a row says, and what a screen reader hears for it; engine texts as they are.
     void rowTexts() {
         const StatusDocument doc =
-            document(json{{"k", peer("<b>srv</b>", "100.64.0.2", true)},
+            document(json{{"k", exitOption(peer("<b>srv</b>", "100.64.0.2", true))},
                           {"o", peer("old", "100.64.0.3", false)},
                           {"n", json{{"TailscaleIPs", {"100.64.0.4"}}, {"Online", true}}}});
         DeviceListModel model;
@@ -233,7 +238,9 @@ private Q_SLOTS:
         model.open();
         auto at = [&](int row, DeviceListModel::Role role) { return model.data(model.index(row), role); };
         QCOMPARE(at(0, DeviceListModel::SpokenRole).toString(),
-                 QStringLiteral("<b>srv</b>, 100.64.0.2, linux, 在线, 直连"));
+                 QStringLiteral("<b>srv</b>, 100.64.0.2, linux, 在线, 直连, 可作出口节点"));
+        QVERIFY(at(0, DeviceListModel::ExitOptionRole).toBool());
+        QVERIFY(!at(1, DeviceListModel::ExitOptionRole).toBool());
         // Without a host name: named by its address (a DNS name's first label comes first).
         QCOMPARE(at(1, DeviceListModel::SpokenRole).toString(),
                  QStringLiteral("100.64.0.4, 100.64.0.4, null, 在线, 空闲"));

@@ -120,7 +120,7 @@ private Q_SLOTS:
             if (item(key)->disabled)
                 off << key;
         QCOMPARE(off.join(' '), disabled);
-        QCOMPARE(rig->tray.menu.size(), size_t(15));
+        QCOMPARE(rig->tray.menu.size(), size_t(16));
         QVERIFY(rig->notifications.shown.isEmpty()); // a refresh never notifies
     }
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
         start(false);
         click("install");
         QCOMPARE(rig->notifications.titles(), QStringList{"quorixd 服务安装成功"});
-        QCOMPARE(rig->tray.menu.size(), size_t(15));
+        QCOMPARE(rig->tray.menu.size(), size_t(16));
         QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_white.png"));
     }
 
@@ -255,6 +255,76 @@ private Q_SLOTS:
                  code == 0 ? QStringLiteral("子网路由(已启用)") : QStringLiteral("子网路由(已禁用)"));
         QCOMPARE(rig->tray.handOvers, handOvers + (code == 0 ? 1 : 0)); // a changed mark is handed over
         QCOMPARE(controller->prefs()->routeAll.value(), code == 0);
+    }
+
+    // The exit node and its local network switch go back through the held prefs: only their keys
+    // change, every other key (the engine's unknown ones too) is sent as it was read.
+    void exitNode_data() {
+        QTest::addColumn<QString>("held"); // ExitNodeID, ExitNodeIP of the prefs
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QVariantMap>("sent"); // the keys that change; empty: nothing is sent
+        QTest::addColumn<QStringList>("messages");
+        const QVariantMap chosen{{"ExitNodeID", "n4"}, {"ExitNodeIP", ""}};
+        QTest::newRow("a device") << ", 100.64.0.9"
+                                  << "k4" << 0 << chosen << QStringList{"出口节点已设为 m-exit"};
+        QTest::newRow("none") << "n4, "
+                              << "exit_node_none" << 0 << QVariantMap{{"ExitNodeID", ""}, {"ExitNodeIP", ""}}
+                              << QStringList{"已停止使用出口节点"};
+        QTest::newRow("refused: nothing changed") << ", 100.64.0.9"
+                                                  << "k4" << 4 << chosen << QStringList{"设置出口节点失败"};
+        QTest::newRow("the one in use again") << "n4, "
+                                              << "k4" << 0 << QVariantMap() << QStringList();
+        QTest::newRow("none again") << ", "
+                                    << "exit_node_none" << 0 << QVariantMap() << QStringList();
+        QTest::newRow("local network")
+            << ", "
+            << "exit_node_lan" << 0 << QVariantMap{{"ExitNodeAllowLANAccess", true}}
+            << QStringList{"已允许访问本地网络"};
+        QTest::newRow("local network refused")
+            << ", "
+            << "exit_node_lan" << 4 << QVariantMap{{"ExitNodeAllowLANAccess", true}}
+            << QStringList{"设置本地网络访问失败"};
+    }
+    void exitNode() {
+        QFETCH(QString, held);
+        QFETCH(QString, click);
+        QFETCH(int, code);
+        QFETCH(QVariantMap, sent);
+        QFETCH(QStringList, messages);
+        const QStringList node = held.split(", ");
+        const std::string prefs =
+            "{\"ControlURL\": \"https://c.example\", \"RouteAll\": false, \"ExitNodeID\": \"" +
+            node[0].toStdString() + "\", \"ExitNodeIP\": \"" + node[1].toStdString() +
+            "\", \"ExitNodeAllowLANAccess\": false, \"CorpDNS\": true, \"Config\": "
+            "{\"LoginName\": \"a@example.com\", \"Later\": {\"Z\": 1.50}}, "
+            "\"FutureKey\": [1.50, \"x\", null]}";
+        json peer4 = peer("m-exit", "100.64.0.4", true);
+        peer4["ID"] = "n4";
+        peer4["ExitNodeOption"] = true;
+        rig->core.prefsReply = {prefs, 0};
+        rig->core.statusReply = {running(json{{"k4", peer4}}), 0};
+        start();
+        rig->core.startPrefsCode = code;
+        rig->tray.click(*find(*item("exit_node")->submenu, click));
+        QCOMPARE(rig->notifications.titles(), messages);
+        if (sent.isEmpty()) {
+            QVERIFY(rig->core.startPrefsTexts.isEmpty());
+            return;
+        }
+        QCOMPARE(rig->core.startPrefsTexts.size(), 1);
+        // What would have gone unchanged, with the expected keys changed in place.
+        json expected = json::parse(writePrefsDocument(readPrefsDocument(prefs)));
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+            expected[it.key().toStdString()] =
+                it->typeId() == QMetaType::Bool ? json(it->toBool()) : json(it->toString().toStdString());
+        const std::string text = rig->core.startPrefsTexts[0];
+        QCOMPARE(json::parse(text).dump(), expected.dump());
+        QVERIFY(text.find("[1.50, \"x\", null]") != std::string::npos);
+        QVERIFY(text.find("{\"Z\": 1.50}") != std::string::npos);
+        // Refused, the held prefs are as read.
+        if (code != 0)
+            QCOMPARE(writePrefsDocument(*controller->prefs()), writePrefsDocument(readPrefsDocument(prefs)));
     }
 
     void launchAtLoginSwitch_data() {
@@ -326,6 +396,26 @@ private Q_SLOTS:
         click("ipaddress");
         QCOMPARE(rig->notifications.titles().last(), QStringLiteral("无法复制到剪贴板,IP 地址是:"));
         QCOMPARE(rig->notifications.shown.last().body, QStringLiteral("100.64.0.3"));
+    }
+
+    // The devices view's second copy: the DNS name without its trailing dot, under the same rules.
+    void dnsNameCopy() {
+        json named = peer("nas", "100.64.0.2", true);
+        named["DNSName"] = "nas.corp.example.net.";
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {running(json{{"a", named}, {"b", peer("old", "100.64.0.3", false)}}), 0};
+        start();
+        DeviceListModel& devices = *controller->devices();
+        devices.open();
+        devices.copyDnsName(0);
+        QCOMPARE(rig->clipboard.text, QStringLiteral("nas.corp.example.net"));
+        QCOMPARE(rig->notifications.titles(), QStringList{"DNS 名称已经复制到剪贴板"});
+        devices.copyDnsName(1);
+        QCOMPARE(rig->notifications.titles().last(), QStringLiteral("这台设备没有 DNS 名称"));
+        rig->clipboard.refuses = true;
+        devices.copyDnsName(0);
+        QCOMPARE(rig->notifications.titles().last(), QStringLiteral("无法复制到剪贴板,DNS 名称是:"));
+        QCOMPARE(rig->notifications.shown.last().body, QStringLiteral("nas.corp.example.net"));
     }
 
     // What the controller shows of a key login's outcome (the flow's cases: LoginFlowsTest).

@@ -3,6 +3,7 @@
 #include "tray/TrayMenuModel.h"
 #include "tray/DeviceText.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <nlohmann/json.hpp>
@@ -54,10 +55,38 @@ QString disabledKeys(const TrayMenuModel& model) {
                                      {Entry::Login, "registry"},
                                      {Entry::LeaveNetwork, "quit"},
                                      {Entry::Settings, "setup"},
-                                     {Entry::Devices, "machines"}})
+                                     {Entry::Devices, "machines"},
+                                     {Entry::ExitNode, "exit_node"}})
         if (model.entry(entry)->disabled)
             off << key;
     return off.join(' ');
+}
+
+json exitPeer(const char* host, const char* ip, bool online, const char* id) {
+    json p = peer(host, ip, online);
+    p["ID"] = id;
+    p["ExitNodeOption"] = true;
+    return p;
+}
+
+// Exit nodes of every kind: online and offline, one without an ID, and a device that cannot serve.
+json exitPeers() {
+    return json{{"k1", exitPeer("z-exit", "100.64.0.2", true, "n1")},
+                {"k2", peer("plain", "100.64.0.6", true)},
+                {"k3", exitPeer("a-exit", "100.64.0.3", false, "n3")},
+                {"k4", exitPeer("m-exit", "100.64.0.4", true, "n4")},
+                {"k5", exitPeer("no-id", "100.64.0.5", true, "")}};
+}
+
+// An entry as the tests read it: "* " before a checked one, " -" after a greyed-out one, "|" for
+// a separator.
+QStringList shown(const TrayMenu& menu) {
+    QStringList out;
+    for (const auto& i : menu)
+        out << (i->type == "separator"
+                    ? QStringLiteral("|")
+                    : (i->checked.value_or(false) ? "* " : "") + i->label + (i->disabled ? " -" : ""));
+    return out;
 }
 
 // What a refresh does with what the core answered: prefs (empty: none with code 0) and the
@@ -83,14 +112,14 @@ private Q_SLOTS:
         model.buildFull({.dns = true, .routes = false, .launchAtLogin = true});
         QCOMPARE(labels(model.menu()),
                  QStringList({"设备离线", "无有效地址", "", "登录网络", "退出网络", "重启服务(管理员)", "",
-                              "我的设备", "", "设置", "", "用户中心", "关于", "", "退出"}));
+                              "我的设备", "出口节点", "", "设置", "", "用户中心", "关于", "", "退出"}));
         QCOMPARE(labels(*model.entry(Entry::Settings)->submenu),
                  QStringList({"高级DNS", "启用路由", "", "设置开机启动", "自动更新版本"}));
         QCOMPARE(labels(*model.entry(Entry::Login)->submenu), QStringList({"网页登录", "", "密钥登录"}));
         QCOMPARE(model.entry(Entry::Dns)->checked, std::optional<bool>(true));
         QCOMPARE(model.entry(Entry::Routes)->checked, std::optional<bool>(false));
         QCOMPARE(model.entry(Entry::LaunchAtLogin)->checked, std::optional<bool>(true));
-        QCOMPARE(disabledKeys(model), QStringLiteral("account ipaddress registry quit machines"));
+        QCOMPARE(disabledKeys(model), QStringLiteral("account ipaddress registry quit machines exit_node"));
         QCOMPARE(model.entry(Entry::Install), nullptr);
         QCOMPARE(model.icon(), TrayIcon::Starting);
     }
@@ -147,26 +176,27 @@ private Q_SLOTS:
         // Nothing to copy while not in a network: the entry is greyed out with its hint.
         QTest::newRow("needs login") << loggedIn << QByteArray(R"({"BackendState": "NeedsLogin"})")
                                      << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
-                                     << "ipaddress registry setup machines" << TrayIcon::Disconnected
-                                     << "Quorix: 需要加入网络"
+                                     << "ipaddress registry setup machines exit_node"
+                                     << TrayIcon::Disconnected << "Quorix: 需要加入网络"
                                      << "";
-        QTest::newRow("state differs in case")
-            << loggedIn << QByteArray(R"({"BackendState": "running"})")
-            << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"} << "ipaddress registry setup machines"
-            << TrayIcon::Disconnected << "Quorix: 需要加入网络"
-            << "";
+        QTest::newRow("state differs in case") << loggedIn << QByteArray(R"({"BackendState": "running"})")
+                                               << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
+                                               << "ipaddress registry setup machines exit_node"
+                                               << TrayIcon::Disconnected << "Quorix: 需要加入网络"
+                                               << "";
         QTest::newRow("no status answered")
             << loggedIn << QByteArray() << QStringList{"设备离线(需要登录)", "IP 地址(需要登录)"}
-            << "ipaddress registry setup machines" << TrayIcon::Disconnected << "Quorix: 需要加入网络"
+            << "ipaddress registry setup machines exit_node" << TrayIcon::Disconnected
+            << "Quorix: 需要加入网络"
             << "";
         QTest::newRow("prefs without Config")
             << QByteArray(R"({"CorpDNS": true})") << running()
-            << QStringList{"设备离线(需要登录)", "100.64.0.1"} << "account quit setup machines"
+            << QStringList{"设备离线(需要登录)", "100.64.0.1"} << "account quit setup machines exit_node"
             << TrayIcon::Connected << "Quorix: Running"
             << "100.64.0.1";
         QTest::newRow("no prefs answered")
             << QByteArray() << running() << QStringList{"设备离线", "100.64.0.1"}
-            << "account registry quit machines" << TrayIcon::Connected << "Quorix: Running"
+            << "account registry quit machines exit_node" << TrayIcon::Connected << "Quorix: Running"
             << "100.64.0.1";
     }
     void refresh() {
@@ -352,7 +382,7 @@ private Q_SLOTS:
         model.buildFull({});
         show(model, loggedIn, running());
         model.showLeftNetwork();
-        QCOMPARE(disabledKeys(model), QStringLiteral("ipaddress quit machines"));
+        QCOMPARE(disabledKeys(model), QStringLiteral("ipaddress quit machines exit_node"));
         QCOMPARE(model.icon(), TrayIcon::Disconnected);
         QCOMPARE(model.toolTip(), QStringLiteral("Quorix: 未连接"));
         QCOMPARE(model.address(), QString());
@@ -380,6 +410,124 @@ private Q_SLOTS:
         clickAll(model.menu());
         QCOMPARE(ran, QStringList({"web login", "view authkey", "view quit", "restart", "view devices",
                                    "user centre", "view about", "view exit", "install", "view exit"}));
+    }
+
+    void exitNodeEntries_data() {
+        QTest::addColumn<QByteArray>("prefs");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("disabled"); // the exit node entry
+        QTest::addColumn<QString>("toolTip");
+        const auto prefs = [](json add) {
+            json p = json::parse(loggedIn.toStdString());
+            p.update(add);
+            return QByteArray::fromStdString(p.dump());
+        };
+        const auto marked = [] {
+            json peers = exitPeers();
+            peers["k1"]["ExitNode"] = true;
+            return running(peers);
+        };
+        const auto list = [](const char* checked) {
+            QStringList out{"不使用",
+                            "m-exit [100.64.0.4]",
+                            "no-id [100.64.0.5] -",
+                            "z-exit [100.64.0.2]",
+                            "a-exit [100.64.0.3] -",
+                            "|",
+                            "允许访问本地网络"};
+            for (QString& e : out)
+                if (e == checked || e.startsWith(QString(checked) + " ["))
+                    e.prepend("* ");
+            return out;
+        };
+        const QString plainTip = QStringLiteral("Quorix: Running");
+        QTest::newRow("none in use") << loggedIn << running(exitPeers()) << list("不使用") << false
+                                     << plainTip;
+        QTest::newRow("in use by the prefs' ID") << prefs({{"ExitNodeID", "n4"}}) << running(exitPeers())
+                                                 << list("m-exit") << false << plainTip + "\n出口节点:m-exit";
+        QTest::newRow("in use as the status marks it")
+            << loggedIn << marked() << list("z-exit") << false << plainTip + "\n出口节点:z-exit";
+        QTest::newRow("the prefs name an offline device")
+            << prefs({{"ExitNodeID", "n3"}}) << running(exitPeers()) << list("a-exit") << false
+            << plainTip + "\n出口节点:a-exit";
+        QTest::newRow("the prefs name a device that is gone")
+            << prefs({{"ExitNodeID", "n9"}}) << running(exitPeers()) << list("") << false << plainTip;
+        QTest::newRow("local network allowed")
+            << prefs({{"ExitNodeAllowLANAccess", true}}) << running(exitPeers())
+            << list("不使用").replaceInStrings(QRegularExpression("^允许"), "* 允许") << false << plainTip;
+        QTest::newRow("no device can serve")
+            << loggedIn << running() << QStringList{"* 不使用", "|", "允许访问本地网络"} << false << plainTip;
+        QTest::newRow("prefs not answered")
+            << QByteArray() << running(exitPeers()) << list("不使用") << true << plainTip;
+        QTest::newRow("not running") << loggedIn << QByteArray(R"({"BackendState": "Stopped"})")
+                                     << QStringList{"* 不使用", "|", "允许访问本地网络"} << true
+                                     << "Quorix: 需要加入网络";
+    }
+    void exitNodeEntries() {
+        QFETCH(QByteArray, prefs);
+        QFETCH(QByteArray, status);
+        QFETCH(QStringList, entries);
+        QFETCH(bool, disabled);
+        QFETCH(QString, toolTip);
+        TrayMenuModel model;
+        model.buildFull({});
+        show(model, prefs, status);
+        QCOMPARE(shown(*model.entry(Entry::ExitNode)->submenu), entries);
+        QCOMPARE(model.entry(Entry::ExitNode)->disabled, disabled);
+        QCOMPARE(model.toolTip(), toolTip);
+    }
+
+    // A click names the device by its ID; the entries stay the same items across refreshes, so
+    // that a host holding the open menu can still click them.
+    void exitNodeClicks() {
+        QStringList chosen;
+        TrayMenuModel model(
+            {.chooseExitNode = [&](const QString& id, const QString& name) { chosen << id + " " + name; },
+             .switchExitNodeLanAccess = [&] { chosen << "lan"; }});
+        model.buildFull({});
+        show(model, loggedIn, running(exitPeers()));
+        const TrayMenu first = *model.entry(Entry::ExitNode)->submenu;
+        json peers = exitPeers();
+        peers["k3"]["Online"] = true; // a-exit comes online: first now
+        show(model, loggedIn, running(peers));
+        const TrayMenu& entries = *model.entry(Entry::ExitNode)->submenu;
+        QCOMPARE(entries[1]->label, QStringLiteral("a-exit [100.64.0.3]"));
+        QCOMPARE(entries[1], first[4]);
+        for (const auto& e : entries)
+            if (e->clickAction)
+                e->clickAction(*e);
+        QCOMPARE(chosen, QStringList({" ", "n3 a-exit", "n4 m-exit", "n1 z-exit", "lan"}));
+    }
+
+    // The engine's warnings: a line each under the address while it runs, on one line and cut
+    // short; the tooltip counts them.
+    void warnings() {
+        TrayMenuModel model;
+        model.buildFull({});
+        const QStringList built = labels(model.menu());
+        json health = json::array({"DNS 配置失败\n伪造的一行", std::string(300, 'x')});
+        for (int i = 3; i <= 25; ++i)
+            health.push_back("w" + std::to_string(i));
+        json doc = json::parse(running().toStdString());
+        doc["Health"] = health;
+        show(model, loggedIn, QByteArray::fromStdString(doc.dump()));
+        QCOMPARE(labels(model.menu()).mid(0, 4), QStringList({"设备在线", "100.64.0.1", "网络警告", ""}));
+        const TrayMenu& lines = *model.entry(Entry::Warnings)->submenu;
+        QCOMPARE(lines.size(), std::size_t(20));
+        QCOMPARE(lines[0]->label, QStringLiteral("DNS 配置失败 伪造的一行"));
+        QCOMPARE(lines[1]->label, QString(199, 'x') + u'…');
+        QCOMPARE(lines[19]->label, QStringLiteral("w20"));
+        QVERIFY(lines[0]->disabled);
+        QCOMPARE(model.toolTip(), QStringLiteral("Quorix: Running\n网络警告:25"));
+
+        doc["Health"] = json::array();
+        show(model, loggedIn, QByteArray::fromStdString(doc.dump()));
+        QCOMPARE(labels(model.menu()).mid(2), built.mid(2));
+        QCOMPARE(model.toolTip(), QStringLiteral("Quorix: Running"));
+        // Not running: the menu says so already.
+        show(model, loggedIn, R"({"BackendState": "NeedsLogin", "Health": ["not logged in"]})");
+        QVERIFY(!labels(model.menu()).contains("网络警告"));
     }
 
     void iconAssets() {

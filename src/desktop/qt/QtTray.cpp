@@ -118,7 +118,7 @@ void QtTray::sync(Binding& binding, const TrayMenu& items) {
         if (!separator) {
             action->setText(actionText(item->label));
             action->setToolTip(plainToolTip(item->toolTip));
-            const bool checkable = item->type == QLatin1String("checkbox");
+            const bool checkable = item->checkable();
             action->setCheckable(checkable);
             action->setChecked(checkable && item->checked.value_or(false));
             action->setEnabled(!item->disabled);

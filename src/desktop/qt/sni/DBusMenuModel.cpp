@@ -23,8 +23,9 @@ QVariantMap DBusMenuModel::propertiesOf(const TrayMenuItem& item) {
     p.insert(QStringLiteral("label"), label(item.label));
     if (item.disabled)
         p.insert(QStringLiteral("enabled"), false);
-    if (item.type == QLatin1String("checkbox")) {
-        p.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
+    if (item.checkable()) {
+        p.insert(QStringLiteral("toggle-type"),
+                 item.type == QLatin1String("radio") ? QStringLiteral("radio") : QStringLiteral("checkmark"));
         p.insert(QStringLiteral("toggle-state"), item.checked.value_or(false) ? 1 : 0);
     }
     if (item.submenu)

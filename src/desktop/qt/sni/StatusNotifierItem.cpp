@@ -78,8 +78,13 @@ void StatusNotifierItem::signal(const char* name, const QVariantList& args) {
 
 QVariantMap StatusNotifierItem::properties() const {
     // The title is plain text, but waybar and others render it as markup: escaped, the engine's
-    // text shows as it is on those (a host that takes it as plain text shows the entities).
-    const SniToolTip tip{QString(), {}, m_toolTip.toHtmlEscaped(), QString()};
+    // text shows as it is on those (a host that takes it as plain text shows the entities). The
+    // first line is the title, further lines the description under it.
+    const qsizetype lineEnd = m_toolTip.indexOf(u'\n');
+    const SniToolTip tip{QString(),
+                         {},
+                         m_toolTip.left(lineEnd).toHtmlEscaped(),
+                         lineEnd < 0 ? QString() : m_toolTip.mid(lineEnd + 1).toHtmlEscaped()};
     return {{QStringLiteral("Category"), QStringLiteral("ApplicationStatus")},
             {QStringLiteral("Id"), QStringLiteral("quorix")},
             {QStringLiteral("Title"), QStringLiteral("Quorix")},
