@@ -1,8 +1,8 @@
 # The tray on LXQt 1.2 (X11, on Xvfb): openbox and lxqt-panel, whose statusnotifier plugin is
 # both the StatusNotifierWatcher and the host. On a left click lxqt-panel calls Activate(x, y) and
 # shows nothing itself: the client reads the engine, then opens its own menu there, one window.
-# The flow prints the time from the click to that window's MapNotify; 关于 chosen in the menu
-# shows the window; after the panel restarts, the icon is back.
+# The flow prints the time from the click to that window's MapNotify, at 12 devices and at 5,000;
+# 关于 chosen in the menu shows the window; after the panel restarts, the icon is back.
 source "$(dirname "$0")/harness.sh"
 
 for tool in openbox lxqt-panel; do
@@ -59,5 +59,11 @@ kill "$PANEL_PID"
 wait "$PANEL_PID" 2>/dev/null || true
 start_panel
 await_icon_in_panel after_restart
+MENU_MS_12=$MENU_MS
+
+# 5,000 devices: the press reads them all and the menu holds them all.
+"$SIM" peers 5000 >/dev/null
+read -r _ X Y <<<"$(screen_colour at_5000 "$PANEL" 255 255 255)"
+click_opens_fresh_menu "$X" "$Y" '设备在线'
 client_alive || fail "the client ended"
-echo "PASS: LXQt: a left click opens the client's menu ($MENU_MS ms to MapNotify), fresh; 关于 from it shows the window; the icon back after the panel restarts"
+echo "PASS: LXQt: a left click opens the client's menu ($MENU_MS_12 ms to MapNotify at 12 devices, $MENU_MS ms at 5,000), fresh; 关于 from it shows the window; the icon back after the panel restarts"

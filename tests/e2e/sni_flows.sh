@@ -87,6 +87,8 @@ before=$(client_windows)
 wait_for 10 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || fail "the opening did not refresh"
 wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
     fail "Activate opened $(($(client_windows) - before)) windows of the client, not one menu"
+for w in $(xdotool search --onlyvisible --classname quorix); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done >"$OUT/types.txt"
+grep -q '_NET_WM_WINDOW_TYPE_POPUP_MENU' "$OUT/types.txt" || fail "the menu is not typed a popup menu: $(cat "$OUT/types.txt")"
 xdotool key Escape
 wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $before ]" ||
     fail "Escape did not close the client's menu"

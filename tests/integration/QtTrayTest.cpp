@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTextDocument>
 
+Q_DECLARE_METATYPE(QtTray::MenuOpening)
+
 namespace {
 
 TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool disabled = false) {
@@ -68,13 +70,23 @@ private Q_SLOTS:
         QCOMPARE(tray.menu().actions().at(0)->toolTip(), label);
     }
 
-    // Both sizes of each icon, for a sharp icon at scale 2.
+    // Both sizes of each icon, for a sharp icon at scale 2; the menu bar's own 18-point artwork
+    // where the platform opens the menu (macOS).
+    void iconOffersBothSizes_data() {
+        QTest::addColumn<QtTray::MenuOpening>("opening");
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::newRow("tray") << QtTray::MenuOpening::ByClient << QList<QSize>{{22, 22}, {44, 44}};
+        QTest::newRow("menu bar") << QtTray::MenuOpening::ByPlatform << QList<QSize>{{18, 18}, {36, 36}};
+    }
     void iconOffersBothSizes() {
-        QtTray tray;
-        tray.setIcon("images/tray_icon_red.png");
-        const QList<QSize> sizes = tray.icon().icon().availableSizes();
-        QVERIFY2(sizes.contains(QSize(22, 22)) && sizes.contains(QSize(44, 44)),
-                 qPrintable(QDebug::toString(sizes)));
+        QFETCH(QtTray::MenuOpening, opening);
+        QFETCH(QList<QSize>, sizes);
+        QtTray tray(opening);
+        for (const char* asset :
+             {"images/tray_icon_red.png", "images/tray_icon_white.png", "images/tray_icon_blue.png"}) {
+            tray.setIcon(asset);
+            QCOMPARE(tray.icon().icon().availableSizes(), sizes);
+        }
     }
 
     // Qt renders a tooltip that looks like markup as rich text; a device name is shown as written.
@@ -173,6 +185,29 @@ private Q_SLOTS:
         QCOMPARE(presses, 1);
         QCOMPARE(texts(tray.menu()), QStringList({"设备在线", "退出"}));
         tray.menu().hide();
+    }
+
+    // In the macOS menu bar Qt opens the native menu on every click and reports the click first:
+    // one press, one refresh, and nothing opens a menu of Qt's own. A second start there cannot
+    // open the menu: the controller says so instead.
+    void menuBarClickIsOnePress() {
+        QtTray tray(QtTray::MenuOpening::ByPlatform);
+        tray.setContextMenu({item("exit", "normal", "退出")});
+        int presses = 0;
+        bool opening = false;
+        tray.iconPressed = [&] {
+            ++presses;
+            opening = tray.popUpContextMenu();
+        };
+        for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick})
+            emit tray.icon().activated(reason);
+        QCOMPARE(presses, 0);
+        emit tray.menu().aboutToShow();
+        QCOMPARE(presses, 1);
+        QVERIFY(opening);
+        QVERIFY(!tray.menu().isVisible());
+        QVERIFY(!tray.popUpContextMenu());
+        QVERIFY(!tray.menu().isVisible());
     }
 
     // macOS notifications are the icon's messages, which have no buttons: a click on the latest

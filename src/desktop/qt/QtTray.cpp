@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include <QProxyStyle>
 #include <QSet>
 #include <QTextDocument>
+#include <QWindow>
 #include <unordered_map>
 
 namespace {
@@ -38,6 +40,23 @@ QString plainToolTip(const QString& text) {
            QStringLiteral("</p></html>");
 }
 
+// On X11 Qt's menus are override-redirect windows typed _NET_WM_WINDOW_TYPE_NORMAL, which
+// compositors and accessibility tools take for a window of their own. Qt's X11 backend reads the
+// type from this property of the menu's window whenever it sets the window's flags (as it does
+// when it makes the window and when it shows it again), so the property is set once the window
+// exists, and the attribute applies it at once.
+void typeAsPopupMenu(QMenu* menu) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    menu->winId(); // the window is made, not shown
+    if (QWindow* window = menu->windowHandle()) {
+        constexpr int popupMenuType = 0x000200; // the backend's PopupMenu
+        window->setProperty("_q_xcb_wm_window_type", popupMenuType);
+        menu->setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu, false);
+        menu->setAttribute(Qt::WA_X11NetWmWindowTypePopupMenu, true);
+    }
+}
+
 } // namespace
 
 // The actions of one QMenu by identity, and the QMenus of its submenu items.
@@ -47,17 +66,20 @@ struct QtTray::Binding {
     std::unordered_map<QString, std::unique_ptr<Binding>> submenus;
 };
 
-QtTray::QtTray()
-    : m_style(std::make_unique<ScrollingMenuStyle>()), m_menu(std::make_unique<QMenu>()),
+QtTray::QtTray(MenuOpening opening)
+    : m_opening(opening), m_style(std::make_unique<ScrollingMenuStyle>()), m_menu(std::make_unique<QMenu>()),
       m_root(std::make_unique<Binding>()) {
     m_root->menu = m_menu.get();
     m_menu->setStyle(m_style.get());
     m_menu->setToolTipsVisible(true);
+    typeAsPopupMenu(m_menu.get());
     m_icon.setContextMenu(m_menu.get());
     connect(m_menu.get(), &QMenu::aboutToShow, this, &QtTray::menuAboutToShow);
     connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // A right click (Context) opens the menu by itself: that press is handled where the
-        // menu is about to show.
+        // A right click (Context), and any click where the platform opens the menu, is handled
+        // where the menu is about to show.
+        if (m_opening == MenuOpening::ByPlatform)
+            return;
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
             if (iconPressed)
                 iconPressed();
@@ -79,9 +101,18 @@ void QtTray::setIcon(const QString& assetPath) {
     // Every refresh hands the icon over: it is made again only when the asset changes.
     if (assetPath != m_iconAsset) {
         m_iconAsset = assetPath;
+        // The macOS menu bar draws its icons 18 points high: its own artwork (images/macos/),
+        // where the bundle has it, rather than the 22-pixel one scaled down.
+        QString asset = assetPath;
+        if (m_opening == MenuOpening::ByPlatform) {
+            QString menuBar = assetPath;
+            menuBar.replace(QLatin1String("images/"), QLatin1String("images/macos/"));
+            if (QFile::exists(resourceOf(menuBar)))
+                asset = menuBar;
+        }
         // Both sizes we ship, so that the icon is sharp at scale 2.
-        QIcon icon(resourceOf(assetPath));
-        const QString twice = resourceOf(doubleSizeAsset(assetPath));
+        QIcon icon(resourceOf(asset));
+        const QString twice = resourceOf(doubleSizeAsset(asset));
         if (QFile::exists(twice))
             icon.addFile(twice, QImageReader(twice).size()); // its own size, not a scaled 1x
         m_icon.setIcon(icon);
@@ -130,6 +161,7 @@ void QtTray::sync(Binding& binding, const TrayMenu& items) {
                 child->menu = new QMenu(binding.menu);
                 child->menu->setStyle(m_style.get());
                 child->menu->setToolTipsVisible(true);
+                typeAsPopupMenu(child->menu);
                 action->setMenu(child->menu);
             }
             child->menu->setTitle(action->text());
@@ -185,8 +217,8 @@ void QtTray::triggered(QAction* action) {
 void QtTray::menuAboutToShow() {
     if (m_poppingUp)
         return;
-    // Opened by the platform (a right click on the icon): that is a press of the icon, answered
-    // before the menu shows.
+    // Opened by the platform (a right click on the icon, any click in the macOS menu bar): that
+    // is a press of the icon, answered before the menu shows.
     m_menuOpening = true;
     if (iconPressed)
         iconPressed();
@@ -196,6 +228,8 @@ void QtTray::menuAboutToShow() {
 bool QtTray::popUpContextMenu() {
     if (m_menuOpening)
         return true; // already opening
+    if (m_opening == MenuOpening::ByPlatform)
+        return false;
     // Beside the icon where the tray says where it is (an activation from elsewhere, such as a
     // second start, has no pointer position of its own); else at the pointer.
     const QRect icon = m_icon.geometry();
