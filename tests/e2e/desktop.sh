@@ -184,7 +184,9 @@ click_opens_fresh_menu() { # x y first-entry
     grep -q 'the host asks for the menu' "$OUT/client.log" || fail "the client did not hear Activate"
     # The menu window draws the model the client exports over DBusMenu.
     service=$("$BUILD/tests/sni_host" owner "$CLIENT_PID") || fail "the client is not on the session bus"
-    "$BUILD/tests/sni_host" layout "$service" 2>/dev/null | grep -q " $3\$" ||
+    # (grep reads the whole layout: an early match would end the reader of a long one with
+    # SIGPIPE, which pipefail counts as a failure.)
+    grep -q " $3\$" <<<"$("$BUILD/tests/sni_host" layout "$service" 2>/dev/null)" ||
         fail "the menu opened by the click is stale (menu.png)"
 }
 

@@ -1,7 +1,9 @@
 # The packages a Linux user installs: built with CPack, both unpacked into one root of their own
 # as dpkg lays them out, checked (layout, relations, desktop file, AppStream metainfo, lintian),
 # and the client run from that copy. The client package holds no engine; the simulated engine is
-# a package of its own that says what it is.
+# a package of its own that says what it is. The RPMs alike: the same split, requirements by
+# soname, rpmlint, installed by rpm into a root of their own with every file where the .debs put
+# it, and the client run from there.
 source "$(dirname "$0")/harness.sh"
 
 cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/pkg" >"$OUT/cpack.log" 2>&1 || fail "cpack failed"
@@ -94,6 +96,37 @@ if command -v lintian >/dev/null; then
         fail "lintian: $(grep '^E:' "$OUT/lintian.log")"
 fi
 
+# The RPMs.
+rpm_client=$(ls "$TMP"/pkg/quorix-[0-9]*.rpm)
+rpm_sim=$(ls "$TMP"/pkg/quorix-engine-sim-[0-9]*.rpm)
+if command -v rpmlint >/dev/null; then
+    rpmlint -r "$(dirname "$0")/../../packaging/rpmlintrc" "$rpm_client" "$rpm_sim" >"$OUT/rpmlint.log" 2>&1 ||
+        fail "rpmlint: $(grep -E ' E: |Error' "$OUT/rpmlint.log")"
+fi
+requires=$(rpm -qp --requires "$rpm_client")
+for dep in 'libQt6Widgets.so.6()(64bit)' 'libQt6Quick.so.6()(64bit)' 'libQt6QuickControls2.so.6()(64bit)'     'libQt6Svg.so.6()(64bit)' /usr/bin/pgrep quorix-engine; do
+    grep -qxF "$dep" <<<"$requires" || fail "the client RPM does not require $dep"
+done
+grep -qxF quorix-engine <<<"$(rpm -qp --provides "$rpm_sim")" || fail "the simulated engine's RPM does not provide quorix-engine"
+! grep -q '^quorix' <<<"$(rpm -qp --requires "$rpm_sim")" || fail "the simulated engine's RPM requires the client"
+for r in "$rpm_client" "$rpm_sim"; do
+    [ "$(rpm -qp --qf '%{LICENSE}|%{GROUP}' "$r")" = "LicenseRef-Proprietary|Applications/Internet" ] ||
+        fail "$(basename "$r"): license and group $(rpm -qp --qf '%{LICENSE}|%{GROUP}' "$r")"
+    outside=$(rpm -qpl "$r" | grep -vE '^/(opt/quorix|usr/bin|usr/share)(/|$)' || true)
+    [ -z "$outside" ] || fail "$(basename "$r") holds files outside /opt/quorix, /usr/bin and /usr/share: $outside"
+done
+grep -q 'simulated' <<<"$(rpm -qp --qf '%{SUMMARY} %{DESCRIPTION}' "$rpm_sim")" || fail "the simulated engine's RPM does not say what it is"
+RR="$TMP/rpmroot"
+mkdir -p "$RR"
+rpm --root "$RR" --initdb
+rpm --root "$RR" --nodeps -i "$rpm_client" "$rpm_sim" >"$OUT/rpm-install.log" 2>&1 || fail "rpm -i: $(tail -n3 "$OUT/rpm-install.log")"
+# Every file where the .debs put it (lintian's overrides are theirs alone), with the same modes
+# but for the libraries, which an RPM marks executable.
+files() { (cd "$1" && find opt usr \( -type f -o -type l \) ! -path 'usr/share/lintian/*' -printf '%p %m\n' | sort); }
+diff <(files "$R" | sed -E 's|^(opt/quorix/lib/[^ ]*\.so) 644$|\1 755|') <(files "$RR") >"$OUT/rpm-vs-deb.diff" ||
+    fail "the RPMs lay out files unlike the .debs: $(head -n5 "$OUT/rpm-vs-deb.diff")"
+[ "$(readlink "$RR/usr/bin/quorix")" = /opt/quorix/bin/quorix ] || fail "the RPM's quorix command does not point at the bundle"
+
 # The installed copy runs from its place (the command on PATH points at /opt/quorix, which this
 # unpacked copy is not at).
 "$SIM" login >/dev/null
@@ -113,9 +146,17 @@ sleep 1
 screenshot installed_about
 client_alive || fail "the installed copy ended"
 
+# The copy rpm installed runs too.
+stop_client
+CLIENT="$RR/opt/quorix/bin/quorix" start_client
+await_icon "no tray icon from the copy rpm installed"
+wait_for 20 icon_is white || fail "the copy rpm installed does not show the device connected"
+grep -q "appDir: $RR/opt/quorix/bin" "$OUT/client.log" || fail "the copy rpm installed does not run from its /opt/quorix"
+stop_client
+
 # The main flows once more, each on a desktop of its own, against the installed copy.
 for flow in menu_flows window_views menu_commands; do
     CLIENT="$R/opt/quorix/bin/quorix" bash "$(dirname "$0")/$flow.sh" "$BUILD" "$OUT/installed-$flow" \
         >"$OUT/installed-$flow.log" 2>&1 || fail "$flow against the installed copy: $(tail -n3 "$OUT/installed-$flow.log")"
 done
-echo "PASS: $(basename "$deb") with $(basename "$sim_deb") install the bundle under /opt/quorix and run its main flows"
+echo "PASS: $(basename "$deb") with $(basename "$sim_deb"), and $(basename "$rpm_client") with $(basename "$rpm_sim"), install the bundle under /opt/quorix and run its main flows"

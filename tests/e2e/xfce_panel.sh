@@ -112,7 +112,9 @@ dns_entry() { # screenshot, label of the DNS entry
     local keys
     keys=$("$BUILD/tests/sni_host" keys "$SERVICE" 设置 "$2") || fail "no entry 设置 → $2"
     xdotool key --delay 200 ${keys% *}
-    wait_for 10 drawn 120 60 180 200 || fail "设置 opened no submenu"
+    # The way to 设置 passes over 我的设备: the panel builds that submenu of 5,000 entries as the
+    # selection passes (16 to 34 s of the panel's own work on this machine), then goes on.
+    wait_for 60 drawn 120 60 180 200 || fail "设置 opened no submenu"
     sleep 0.3
     screenshot "$1"
     xdotool key ${keys##* }

@@ -101,11 +101,14 @@ private Q_SLOTS:
         QCOMPARE(shown.toPlainText(), label);
     }
 
+    // A submenu is filled when it opens, and kept in step while it is open.
     void handOversChangeTheMenuInPlace() {
         QtTray tray;
         tray.setContextMenu(devicesMenu(3));
         QMenu* devices = tray.menu().actions().at(2)->menu();
         QVERIFY(devices);
+        QVERIFY(devices->actions().isEmpty()); // not opened yet
+        emit devices->aboutToShow();
         QCOMPARE(texts(tray.menu()), QStringList({"设备在线", "-", "我的设备", "-", "退出"}));
         QCOMPARE(texts(*devices), QStringList({"host-0", "host-1", "host-2"}));
         QVERIFY(devices->actions().at(0)->isChecked() && devices->actions().at(0)->isEnabled());
@@ -121,7 +124,9 @@ private Q_SLOTS:
         list.push_back(device("nodekey:9", "host-9", true));
         std::rotate(list.begin(), list.begin() + 1, list.end()); // host-2, host-9, host-0
         tray.setContextMenu(next);
-        QCOMPARE(tray.menu().actions().at(2)->menu(), devices); // the same submenu
+        QCOMPARE(tray.menu().actions().at(2)->menu(), devices);                 // the same submenu
+        QCOMPARE(texts(*devices), QStringList({"host-0", "host-1", "host-2"})); // closed: as it was
+        emit devices->aboutToShow();
         QCOMPARE(texts(*devices), QStringList({"host-2", "host-9", "host-0 renamed"}));
         QCOMPARE(devices->actions().at(0), before.at(2));
         QCOMPARE(devices->actions().at(2), before.at(0));
@@ -131,6 +136,8 @@ private Q_SLOTS:
     void manyHandOversMakeNoNewActions() {
         QtTray tray;
         tray.setContextMenu(devicesMenu(5000));
+        QMenu& devices = *tray.menu().actions().at(2)->menu();
+        emit devices.aboutToShow();
         const qsizetype actions = tray.menu().findChildren<QAction*>().size();
         QString clicked;
         for (int i = 0; i < 20; ++i) {
@@ -138,6 +145,7 @@ private Q_SLOTS:
             for (const TrayMenuItemPtr& d : *menu[2]->submenu)
                 d->clickAction = [&](TrayMenuItem& c) { clicked = c.key; };
             tray.setContextMenu(menu);
+            emit devices.aboutToShow();
         }
         QCOMPARE(tray.menu().findChildren<QAction*>().size(), actions);
         // A click on an entry afterwards still reaches that entry.

@@ -41,16 +41,19 @@ private Q_SLOTS:
         controller.onInit();
         controller.ready();
 
+        // The devices submenu open the whole time: each refresh reaches its thousand entries.
+        QMenu& devices = *tray.menu().actions().at(7)->menu();
         long warm = 0;
         for (int i = 1; i <= 1000; ++i) {
             controller.refresh();
+            emit devices.aboutToShow();
             if (i == 100)
                 warm = residentKb();
         }
         const long last = residentKb();
         qInfo("resident after 100 refreshes: %ld kB, after 1000: %ld kB", warm, last);
         QVERIFY2(last - warm < 8 * 1024, "memory grows with refreshes");
-        QVERIFY(tray.menu().actions().at(7)->menu()->actions().size() > 900);
+        QVERIFY(devices.actions().size() > 900);
     }
 };
 

@@ -12,7 +12,9 @@
 #include <QSet>
 #include <QTextDocument>
 #include <QWindow>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -64,6 +66,9 @@ struct QtTray::Binding {
     QMenu* menu = nullptr;
     QHash<QString, QAction*> actions;
     std::unordered_map<QString, std::unique_ptr<Binding>> submenus;
+    // Handed over while the menu was closed: shown when it opens (a submenu of thousands of
+    // devices costs nothing until then).
+    std::optional<TrayMenu> pending;
 };
 
 QtTray::QtTray(MenuOpening opening)
@@ -163,9 +168,18 @@ void QtTray::sync(Binding& binding, const TrayMenu& items) {
                 child->menu->setToolTipsVisible(true);
                 typeAsPopupMenu(child->menu);
                 action->setMenu(child->menu);
+                connect(child->menu, &QMenu::aboutToShow, this, [this, opened = child.get()] {
+                    if (opened->pending)
+                        sync(*opened, *std::exchange(opened->pending, std::nullopt));
+                });
             }
             child->menu->setTitle(action->text());
-            sync(*child, *item->submenu);
+            // Where the client opens its menus, a closed submenu is filled when it opens; the
+            // menu bar's native menus are kept whole.
+            if (m_opening == MenuOpening::ByPlatform || child->menu->isVisible())
+                sync(*child, *item->submenu);
+            else
+                child->pending = *item->submenu;
         }
         wanted << action;
     }
@@ -181,6 +195,7 @@ void QtTray::sync(Binding& binding, const TrayMenu& items) {
         binding.menu->removeAction(gone);
         // Later: the hand-over may run inside a click on the very entry that goes.
         if (auto sub = binding.submenus.find(it.key()); sub != binding.submenus.end()) {
+            sub->second->menu->disconnect(this); // its binding goes now
             sub->second->menu->deleteLater();
             binding.submenus.erase(sub);
         }
