@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -292,7 +293,8 @@ private Q_SLOTS:
     }
 
     // A left click on hosts that call Activate(x, y) and show nothing themselves (LXQt, MATE,
-    // Cinnamon): on X11 a press, then the client's own menu at x, y. Plasma opens the menu itself
+    // Cinnamon): on X11 a press, then the client's own menu at x, y (at the pointer where x, y is
+    // away from it: MATE names its panel's left end). Plasma opens the menu itself
     // when Activate fails, and so does every host on Wayland; GNOME's extension never calls it,
     // as the introspection does not list it.
     void activateOpensTheMenuWhereTheHostShowsNothing() {
@@ -310,6 +312,7 @@ private Q_SLOTS:
                 mine.baseService(), QString::fromLatin1(StatusNotifierItem::path),
                 QString::fromLatin1(StatusNotifierItem::interfaceName), "Activate");
             activate << 120 << 30;
+            QCursor::setPos(118, 28);
             const QDBusMessage r = host.call(activate, QDBus::BlockWithGui);
             if (!x11) {
                 QCOMPARE(r.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
@@ -321,12 +324,22 @@ private Q_SLOTS:
                 QTRY_VERIFY(QApplication::activePopupWidget());
                 QCOMPARE(QApplication::activePopupWidget()->pos(), QPoint(120, 30));
                 QApplication::activePopupWidget()->close();
+                QDBusMessage far = QDBusMessage::createMethodCall(
+                    mine.baseService(), QString::fromLatin1(StatusNotifierItem::path),
+                    QString::fromLatin1(StatusNotifierItem::interfaceName), "Activate");
+                far << 0 << 25;
+                QCursor::setPos(400, 12);
+                QCOMPARE(host.call(far, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
+                QTRY_COMPARE(presses, 2);
+                QTRY_VERIFY(QApplication::activePopupWidget());
+                QCOMPARE(QApplication::activePopupWidget()->pos(), QPoint(400, 12));
+                QApplication::activePopupWidget()->close();
                 // Plasma's shell: Activate fails, and Plasma opens the menu itself.
                 QVERIFY(host.registerService("org.kde.plasmashell"));
                 QCOMPARE(host.call(activate, QDBus::BlockWithGui).errorName(),
                          QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
                 QTest::qWait(50);
-                QCOMPARE(presses, 1);
+                QCOMPARE(presses, 2);
                 host.unregisterService("org.kde.plasmashell");
             }
             QVERIFY(!DBusInterface(QString::fromLatin1(StatusNotifierItem::interfaceName))

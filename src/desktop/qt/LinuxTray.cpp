@@ -5,6 +5,7 @@
 #include "sni/StatusNotifierItem.h"
 #include "sni/TrayDBusTypes.h"
 
+#include <QCursor>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -265,7 +266,11 @@ bool LinuxTray::popUpContextMenu() {
             m_popUp = std::make_unique<QtTray>();    // for its menu alone: its icon is never shown
             m_popUp->setContextMenu(m_menu->menu()); // kept current by setContextMenu from now on
         }
-        m_popUp->popUpAt(*m_activatedAt);
+        // Where the host says, unless that is away from the pointer that just clicked: MATE's
+        // notification area names the panel's left end (x 0) wherever its icon is.
+        constexpr int nearby = 64;
+        const QPoint pointer = QCursor::pos();
+        m_popUp->popUpAt((*m_activatedAt - pointer).manhattanLength() <= nearby ? *m_activatedAt : pointer);
         return true;
     }
     // Otherwise a StatusNotifierItem host shows the menu itself; nothing of ours opens (on
