@@ -29,14 +29,10 @@ start_watcher() {
 start_watcher
 start_client QT_QPA_PLATFORM=xcb QT_LOGGING_RULES=quorix.tray.linux=true
 
-# The red icon in the panel at the bottom of the screen.
+# The red icon in the panel at the bottom of the screen; a real left click on it once the engine runs: one
+# menu window of the client's, fresh.
 PANEL="1024 48 0 720"
-await_colour 40 first_start "$PANEL" 217 48 37 "no icon in Cinnamon's panel"
-
-# A real left click: one menu window of the client's, fresh (the engine runs by now).
-read -r _ X Y <<<"$(screen_colour before_click "$PANEL" 217 48 37)"
-"$SIM" login >/dev/null # the press must read this
-click_opens_fresh_menu "$X" "$Y" 设备在线
+left_click_red_icon 40 "$PANEL" "Cinnamon's panel"
 
 # 关于 from that menu shows the window.
 xdotool key --delay 150 $(menu_keys 关于)

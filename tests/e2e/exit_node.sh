@@ -8,9 +8,7 @@ source "$(dirname "$0")/harness.sh"
 "$SIM" peers 12 >/dev/null
 start_daemon
 start_display
-HOST="$BUILD/tests/sni_host"
-"$HOST" watch "$OUT/items.txt" >>"$OUT/sni_host.log" 2>&1 &
-PIDS+=("$!")
+start_sni_host
 start_client
 wait_for 20 test -s "$OUT/items.txt" || fail "the client registered no StatusNotifierItem"
 ITEM=$(tail -n1 "$OUT/items.txt")

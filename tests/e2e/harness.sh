@@ -71,6 +71,25 @@ start_daemon() {
     "$BUILD/share/quorix/qrx" install || fail "the stand-in daemon did not start"
 }
 
+# The tests' own StatusNotifierWatcher and host (sni_host), recording the items that register in
+# $OUT/items.txt; HOST_PID is its process.
+HOST="$BUILD/tests/sni_host"
+start_sni_host() {
+    "$HOST" watch "$OUT/items.txt" >>"$OUT/sni_host.log" 2>&1 &
+    HOST_PID=$!
+    PIDS+=("$HOST_PID")
+    wait_for 10 sni_host_registered || fail "the tests' StatusNotifierItem host did not start"
+}
+
+# A logged-out client's red icon in a panel (W H X Y, within SECONDS), then a real left click on
+# it once the engine runs: one fresh menu (click_opens_fresh_menu). X and Y: where the icon is.
+left_click_red_icon() { # seconds "w h x y" panel name
+    await_colour "$1" first_start "$2" 217 48 37 "no icon in $3"
+    read -r _ X Y <<<"$(screen_colour before_click "$2" 217 48 37)"
+    "$SIM" login >/dev/null # the press must read this
+    click_opens_fresh_menu "$X" "$Y" 设备在线
+}
+
 # Starts the client against the simulated engine; extra environment as arguments (K=V ...).
 start_client() {
     env QT_QPA_PLATFORM=xcb ${ACCESSIBLE:+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1} "$@" QT_QUICK_BACKEND=software ASAN_OPTIONS=detect_leaks=0 "${CLIENT:-$BUILD/bin/quorix}" \

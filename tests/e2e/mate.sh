@@ -33,14 +33,10 @@ start_panel() {
 start_panel
 start_client QT_QPA_PLATFORM=xcb QT_LOGGING_RULES=quorix.tray.linux=true
 
-# The red icon in the panel across the top of the screen.
+# The red icon in the panel across the top of the screen; a real left click on it once the
+# engine runs: one menu window of the client's, fresh.
 PANEL="1024 26 0 0"
-await_colour 30 first_start "$PANEL" 217 48 37 "no icon in MATE's panel"
-
-# A real left click: one menu window of the client's, fresh (the engine runs by now).
-read -r _ X Y <<<"$(screen_colour before_click "$PANEL" 217 48 37)"
-"$SIM" login >/dev/null # the press must read this
-click_opens_fresh_menu "$X" "$Y" 设备在线
+left_click_red_icon 30 "$PANEL" "MATE's panel"
 # Where the click was (the applet names the panel's left end), not across the screen from it.
 menu_x=$(for w in $(xdotool search --onlyvisible --classname quorix); do
     xdotool getwindowgeometry --shell "$w" | sed -n 's/^X=//p'

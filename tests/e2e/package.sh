@@ -129,13 +129,16 @@ diff <(files "$R" | sed -E 's|^(opt/quorix/lib/[^ ]*\.so) 644$|\1 755|') <(files
 
 # The installed copy runs from its place (the command on PATH points at /opt/quorix, which this
 # unpacked copy is not at).
+start_installed() { # root, what it is
+    CLIENT="$1/opt/quorix/bin/quorix" start_client
+    await_icon "no tray icon from $2"
+    wait_for 20 icon_is white || fail "$2 does not show the device connected"
+    grep -q "appDir: $1/opt/quorix/bin" "$OUT/client.log" || fail "$2 does not run from its /opt/quorix"
+}
 "$SIM" login >/dev/null
 start_daemon
 start_desktop
-CLIENT="$R/opt/quorix/bin/quorix" start_client
-await_icon "no tray icon from the installed copy"
-wait_for 20 icon_is white || fail "the installed copy does not show the device connected"
-grep -q "appDir: $R/opt/quorix/bin" "$OUT/client.log" || fail "the installed copy does not run from /opt/quorix"
+start_installed "$R" "the copy dpkg laid out"
 open_menu
 screenshot installed_menu
 xdotool key Escape
@@ -148,10 +151,7 @@ client_alive || fail "the installed copy ended"
 
 # The copy rpm installed runs too.
 stop_client
-CLIENT="$RR/opt/quorix/bin/quorix" start_client
-await_icon "no tray icon from the copy rpm installed"
-wait_for 20 icon_is white || fail "the copy rpm installed does not show the device connected"
-grep -q "appDir: $RR/opt/quorix/bin" "$OUT/client.log" || fail "the copy rpm installed does not run from its /opt/quorix"
+start_installed "$RR" "the copy rpm installed"
 stop_client
 
 # The main flows once more, each on a desktop of its own, against the installed copy.

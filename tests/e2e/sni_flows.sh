@@ -8,21 +8,12 @@ source "$(dirname "$0")/harness.sh"
 "$SIM" peers 5000 >/dev/null
 start_daemon
 start_display
-HOST="$BUILD/tests/sni_host"
-start_host() {
-    "$HOST" watch "$OUT/items.txt" >>"$OUT/sni_host.log" 2>&1 &
-    HOST_PID=$!
-    PIDS+=("$HOST_PID")
-    wait_for 10 dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:IsStatusNotifierHostRegistered ||
-        fail "the watcher did not start"
-}
 
 # The client first, the host 5 s later: the item registers within seconds of the host.
 start_client QT_LOGGING_RULES="quorix.tray.linux=true"
 sleep 5
 [ ! -s "$OUT/items.txt" ] || fail "an item registered with no watcher running"
-start_host
+start_sni_host
 wait_for 10 test -s "$OUT/items.txt" || fail "the client registered no StatusNotifierItem within 10 s of the host"
 ITEM=$(tail -n1 "$OUT/items.txt")
 
@@ -30,7 +21,7 @@ ITEM=$(tail -n1 "$OUT/items.txt")
 kill "$HOST_PID"
 wait "$HOST_PID" 2>/dev/null || true
 : >"$OUT/items.txt"
-start_host
+start_sni_host
 wait_for 10 test -s "$OUT/items.txt" || fail "the item did not register again after the host restarted"
 ITEM=$(tail -n1 "$OUT/items.txt")
 
