@@ -62,7 +62,7 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
     case KindRole:
         return DeviceText::kind(*peer);
     case ExitOptionRole:
-        return peer->exitNodeOption.value_or(false);
+        return DeviceText::canServeAsExitNode(*peer);
     case SpokenRole: {
         QStringList parts{DeviceText::name(*peer), DeviceText::address(*peer),
                           DeviceText::engineText(peer->os)};
@@ -70,7 +70,7 @@ QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
             parts << T::online() << DeviceText::kind(*peer);
         else
             parts << T::kindOffline();
-        if (peer->exitNodeOption.value_or(false))
+        if (DeviceText::canServeAsExitNode(*peer))
             parts << T::exitNodeOption();
         return parts.join(QStringLiteral(", "));
     }

@@ -15,6 +15,10 @@ bool isOnline(const PeerStatus& peer) {
     return peer.online && *peer.online;
 }
 
+bool canServeAsExitNode(const PeerStatus& peer) {
+    return peer.exitNodeOption && *peer.exitNodeOption;
+}
+
 QString address(const PeerStatus& peer) {
     if (peer.tailscaleIPs && !peer.tailscaleIPs->empty())
         return QString::fromUtf8(peer.tailscaleIPs->front());

@@ -15,6 +15,8 @@
 namespace DeviceText {
 
 bool isOnline(const PeerStatus& peer);
+// The device can serve as the exit node.
+bool canServeAsExitNode(const PeerStatus& peer);
 // `text` on one line: line and paragraph separators and other control characters become
 // spaces. Every engine text an entry shows goes through it, so that a name cannot break an
 // entry in two and pose as another.

@@ -191,7 +191,6 @@ void TrayController::refresh() {
                 m_dnsOn = *prefs->corpDNS;
             if (prefs->routeAll)
                 m_routesOn = *prefs->routeAll;
-            m_lanAccessOn = prefs->exitNodeAllowLANAccess.value_or(false);
         }
 
         const StatusDocument* status = fetchStatus();
@@ -436,8 +435,9 @@ void TrayController::chooseExitNode(const QString& id, const QString& name) {
 void TrayController::switchExitNodeLanAccess() {
     if (!m_prefs)
         return;
-    if (!flipPref(&PrefsDocument::exitNodeAllowLANAccess, m_lanAccessOn, T::lanAccessEnabled(),
-                  T::lanAccessDisabled()))
+    // Shown straight from the held prefs: no mirror of the switch to keep.
+    bool on = m_prefs->exitNodeAllowLANAccess.value_or(false);
+    if (!flipPref(&PrefsDocument::exitNodeAllowLANAccess, on, T::lanAccessEnabled(), T::lanAccessDisabled()))
         notify(T::lanAccessFailed());
     refresh();
 }

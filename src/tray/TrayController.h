@@ -200,7 +200,6 @@ private:
     bool m_autoUpdateOn = false;
     bool m_routesOn = false;
     bool m_dnsOn = false;
-    bool m_lanAccessOn = false;
     std::optional<StatusDocument> m_status;
     std::optional<PrefsDocument> m_prefs;
     quint64 m_windowCloses = 0; // a flow that waited sees whether the window was closed meanwhile

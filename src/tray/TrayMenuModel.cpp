@@ -295,8 +295,7 @@ void TrayMenuModel::showExitNodes(const StatusDocument& status) {
     const TrayMenu& before = *exitNode->submenu;
     TrayMenu entries{none};
     QHash<QString, TrayMenuItemPtr> kept;
-    for (const int at : DeviceText::ordered(
-             peers, [](const PeerStatus& peer) { return peer.exitNodeOption && *peer.exitNodeOption; })) {
+    for (const int at : DeviceText::ordered(peers, DeviceText::canServeAsExitNode)) {
         const auto& [rawKey, peer] = peers.entries[std::size_t(at)];
         const QString key = QString::fromStdString(rawKey);
         if (kept.contains(key))
