@@ -1,7 +1,7 @@
 // Arbitrary bytes into the status and preferences readers. A reader either converts or throws
 // DocumentError; whatever converts must survive a write and a second read unchanged.
 
-#include "core/CoreError.h"
+#include "core/DocumentError.h"
 #include "core/PrefsDocument.h"
 #include "core/StatusDocument.h"
 

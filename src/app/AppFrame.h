@@ -1,49 +1,28 @@
 #pragma once
-// The application frame: its fixed configuration, the route table and the initial binding that
-// creates the TrayController once and registers it permanently.
+// The application frame, built once at the end of start-up: the device's locale, then the
+// tray's binding, which makes the one TrayController and registers it for the whole run.
+//
+// The window has one screen (TrayWindow) and switches views by the controller's viewKey, so
+// there is no route table to walk: the binding runs once, here. The frame's other settings live
+// where they take effect: the title in Window.h, the theme's fonts in ThemeFonts.
 
-#include <QLocale>
-#include <QString>
-#include <QStringList>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class ServiceRegistry;
 class TrayController;
 
-struct FrameConfig {
-    QString title = QStringLiteral("Quorix");
-    QString homeScreen = QStringLiteral("TrayWindow");
-    QString initialRoute = QStringLiteral("/tray");
-    QLocale locale = QLocale::system();
-    QStringList supportedLocales{QStringLiteral("en_US")};
-    // Theme fonts in order; the last ones are CJK fonts Linux desktops have.
-    QStringList fontFamilies{QStringLiteral("PingFang SC"), QStringLiteral("Hiragino Sans GB"),
-                             QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"),
-                             QStringLiteral("WenQuanYi Micro Hei")};
-    std::chrono::milliseconds transition{300}; // fade
-};
-
-// "register dependencies" of the tray route: creates the controller unless one is registered.
+// Makes the controller unless one is registered; the registered one is kept and returned.
 class TrayBinding {
 public:
     using Factory = std::function<std::shared_ptr<TrayController>()>;
     static TrayController& dependencies(ServiceRegistry& registry, const Factory& make);
 };
 
-struct Route {
-    QString path;
-    QString page; // the QML type of the page, built on demand
-    std::function<void()> binding;
-};
-
 class AppRoot {
 public:
-    // Builds the frame once: the locale, the initial binding, the route table; then schedules
-    // the controller's ready hook. The window and its views are made only when a view is shown.
+    // Sets the device's locale as the default, runs the binding, and schedules the controller's
+    // ready hook for the next turn of the event loop. The window and its views are made only
+    // when a view is shown.
     static TrayController& build(ServiceRegistry& registry, const TrayBinding::Factory& makeController);
-    static FrameConfig config();
-    static std::vector<Route> routes(ServiceRegistry& registry, const TrayBinding::Factory& makeController);
 };

@@ -2,6 +2,7 @@
 
 #include "ServiceRegistry.h"
 #include "core/Logging.h"
+#include "core/ProductName.h"
 #include "desktop/AppInfo.h"
 #include "desktop/LaunchAtLogin.h"
 #include "desktop/Notifications.h"
@@ -44,13 +45,13 @@ QCoro::Task<> openSettings(StartUpFacilities& f) {
 QCoro::Task<> showTrayIcon(StartUpFacilities& f) {
     qCDebug(lcApp, "TrayIconService: the blue icon");
     f.tray.setIcon(QStringLiteral("images/tray_icon_blue.png"));
-    f.tray.setToolTip(QStringLiteral("Quorix"));
+    f.tray.setToolTip(productName);
     co_return;
 }
 
 QCoro::Task<> setUpNotifications(StartUpFacilities& f) {
     qCDebug(lcApp, "NotificationService: application name Quorix");
-    f.notifications.setUp(QStringLiteral("Quorix"));
+    f.notifications.setUp(productName);
     co_return;
 }
 
@@ -67,7 +68,8 @@ QCoro::Task<> setUpUpdates(StartUpFacilities& f) {
 }
 
 // Builds a service, runs its initialisation, and registers it once that has completed.
-template <typename T> QCoro::Task<> registerService(ServiceRegistry& registry, Step init, StartUpFacilities& f) {
+template <typename T>
+QCoro::Task<> registerService(ServiceRegistry& registry, Step init, StartUpFacilities& f) {
     auto instance = std::make_shared<T>();
     co_await init(f);
     registry.put<T>(std::move(instance), false);

@@ -33,10 +33,12 @@ struct StartUpFacilities {
     Updater& updater;
     QString executablePath;
     QUrl updateFeedUrl;
-    std::function<void()> showFrame; // step 12
+    std::function<void()> showFrame; // the last step
 };
 
-// Each registered service: stateless, its work is its initialisation.
+// Each registered service: stateless, its work is its initialisation. They are registered only
+// once that has completed, so the registry says how far start-up got (a failed step leaves the
+// later ones out), which is what the start-up tests read.
 struct SettingsService {};
 struct TrayIconService {};
 struct NotificationService {};
@@ -47,5 +49,5 @@ struct UpdateService {
     static QCoro::Task<> initialise(Settings& settings, Updater& updater, QUrl feed);
 };
 
-// Runs the twelve steps; an error of any step ends the sequence there and reaches the caller.
+// Runs the steps in order; an error of any step ends the sequence there and reaches the caller.
 QCoro::Task<> startUp(StartUpFacilities f);

@@ -8,6 +8,7 @@
 #include "core/BundlePaths.h"
 #include "core/Core.h"
 #include "core/Logging.h"
+#include "core/ProductName.h"
 #include "desktop/Language.h"
 #include "desktop/ProcessExit.h"
 #include "desktop/qt/AppcastUpdater.h"
@@ -154,8 +155,8 @@ QCoro::Task<> run(Client& client) {
 int main(int argc, char** argv) {
     setUpAllocator();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorix"));
-    QApplication::setOrganizationName(QStringLiteral("Quorix"));
+    QApplication::setApplicationName(productName);
+    QApplication::setOrganizationName(productName);
     QApplication::setOrganizationDomain(QStringLiteral("quorix.net"));
     QApplication::setApplicationVersion(QStringLiteral(QUORIX_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);

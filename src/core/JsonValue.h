@@ -1,6 +1,7 @@
 #pragma once
-// A JSON value kept exactly as read (key order included), for fields the client carries
-// without interpreting.
+// A JSON value with its keys in the order read, for fields the client carries without
+// interpreting. Parsed, its numbers are values (1.50 reads back as 1.5); where the engine's own
+// text must go back unchanged, JsonListAsRead and RawJson keep it.
 
 #include "TextList.h"
 

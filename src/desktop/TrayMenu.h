@@ -15,12 +15,15 @@ using TrayMenuItemPtr = std::shared_ptr<TrayMenuItem>;
 using TrayMenu = std::vector<TrayMenuItemPtr>;
 
 struct TrayMenuItem {
-    int id = 0;                  // unique per item made; clicks are reported by it
-    QString key;                 // the controller's name for the item; null: none
-    QString type;                // "normal", "separator", "submenu", "checkbox" or "radio" (one of a group)
+    // Radio: a check mark, one of a group.
+    enum class Type { Normal, Separator, Submenu, Checkbox, Radio };
+
+    int id = 0;  // unique per item made; clicks are reported by it
+    QString key; // the controller's name for the item; null: none
+    Type type = Type::Normal;
     QString label;               // null: shown empty
     QString toolTip;             // null: none
-    std::optional<bool> checked; // check mark of a "checkbox" or "radio" item
+    std::optional<bool> checked; // check mark of a Checkbox or Radio item
     bool disabled = false;       // greyed out, cannot be clicked
     std::optional<TrayMenu> submenu;
     // Run by the tray facility when the item is clicked, with the item; it may change the
@@ -33,9 +36,9 @@ struct TrayMenuItem {
         return ++id;
     }
     // Whether the item carries a check mark.
-    bool checkable() const { return type == QLatin1String("checkbox") || type == QLatin1String("radio"); }
-    // An item with a fresh id; a "checkbox" or "radio" starts unchecked.
-    static std::shared_ptr<TrayMenuItem> make(const QString& key, const QString& type, const QString& label,
+    bool checkable() const { return type == Type::Checkbox || type == Type::Radio; }
+    // An item with a fresh id; a Checkbox or Radio starts unchecked.
+    static std::shared_ptr<TrayMenuItem> make(const QString& key, Type type, const QString& label,
                                               bool disabled = false) {
         auto made = std::make_shared<TrayMenuItem>();
         made->id = nextId();
@@ -46,5 +49,21 @@ struct TrayMenuItem {
         if (made->checkable())
             made->checked = false;
         return made;
+    }
+
+    // A click, whichever tray shows the menu: a disabled item does nothing; else its action runs,
+    // then `handOver` when the action changed the mark (the menu is handed over again), else
+    // `restate` (a shell that flips a mark by itself shows the model's again).
+    static void click(const std::shared_ptr<TrayMenuItem>& item, const std::function<void()>& handOver,
+                      const std::function<void()>& restate) {
+        if (!item || item->disabled)
+            return;
+        const std::optional<bool> before = item->checked;
+        if (item->clickAction)
+            item->clickAction(*item);
+        if (item->checked != before)
+            handOver();
+        else
+            restate();
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProductName.h"
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -15,7 +16,7 @@ struct WindowOptions {
     bool alwaysOnTop = true;
     quint32 backgroundArgb = 0; // fully transparent
     bool skipTaskbar = true;
-    QString title = QStringLiteral("Quorix");
+    QString title = productName;
 };
 
 // The window cannot be made here (its views library is missing or broken): no view can be shown

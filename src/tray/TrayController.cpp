@@ -4,6 +4,7 @@
 #include "ViewKey.h"
 #include "core/Core.h"
 #include "core/CoreError.h"
+#include "core/DocumentError.h"
 #include "core/Logging.h"
 #include "desktop/AppInfo.h"
 #include "desktop/Clipboard.h"
@@ -115,7 +116,7 @@ QUORIX_SETTER(setCoreVersion, m_coreVersion, const QString&, coreVersionChanged)
 void TrayController::setViewKey(const QString& key) {
     if (m_viewKey == key)
         return;
-    if (key != ViewKey::devices)
+    if (key != ViewKey.devices)
         m_devices.close();
     m_viewKey = key;
     emit viewKeyChanged();
@@ -183,7 +184,7 @@ QString TrayController::readCoreVersion() {
 
 void TrayController::refresh() {
     if (m_deps.commands.serviceReady()) {
-        m_menu.showServiceReady();
+        m_menu.enableRestart();
 
         if (const PrefsDocument* prefs = fetchPrefs()) {
             m_menu.showPrefs(*prefs);
@@ -202,7 +203,7 @@ void TrayController::refresh() {
             showDevices(answered);
         // The devices view stays open across refreshes, its rows updated in place.
         if (!m_devices.isOpen())
-            setViewKey(running ? ViewKey::connected : ViewKey::disconnected);
+            setViewKey(running ? ViewKey.connected : ViewKey.disconnected);
         showIcon();
     }
 
@@ -233,22 +234,22 @@ void TrayController::showIcon() {
 
 void TrayController::showDisconnected() {
     if (!m_deps.window.isVisible())
-        setViewKey(ViewKey::disconnected);
-    m_menu.showDisconnected();
+        setViewKey(ViewKey.disconnected);
+    m_menu.showDisconnectedIcon();
     showIcon();
 }
 
 void TrayController::showConnected() {
     if (!m_deps.window.isVisible())
-        setViewKey(ViewKey::connected);
-    m_menu.showConnected(m_status ? &*m_status : nullptr);
+        setViewKey(ViewKey.connected);
+    m_menu.showConnectedIcon(m_status ? &*m_status : nullptr);
     showIcon();
 }
 
 void TrayController::showLeftNetwork() {
     m_menu.showLeftNetwork();
     applyContextMenu();
-    setViewKey(ViewKey::disconnected);
+    setViewKey(ViewKey.disconnected);
     showIcon();
 }
 
@@ -306,7 +307,7 @@ void TrayController::openView(const QString& key) {
         } catch (const WindowUnavailable& e) {
             qCDebug(lcTray, "%s", e.what());
             // Leaving the application needs no window: without one there is nothing to confirm in.
-            if (key == ViewKey::confirmQuit)
+            if (key == ViewKey.confirmQuit)
                 self->exitApp();
             else
                 self->notify(T::windowUnavailable());
@@ -322,9 +323,9 @@ QCoro::Task<> TrayController::showView(QString key) {
     co_await m_deps.window.show();
     co_await m_deps.window.focus();
     co_await m_deps.appearance.setEffect(QStringLiteral("mica"));
-    if (key == ViewKey::about)
+    if (key == ViewKey.about)
         setCoreVersion(readCoreVersion());
-    if (key == ViewKey::devices)
+    if (key == ViewKey.devices)
         m_devices.open();
     setViewKey(key);
 }
@@ -516,18 +517,10 @@ void TrayController::leaveNetwork() {
     m_login.leaveNetwork();
 }
 
-QVariantMap TrayController::viewKeys() {
-    return {{QStringLiteral("about"), ViewKey::about},
-            {QStringLiteral("keyLogin"), ViewKey::keyLogin},
-            {QStringLiteral("confirmQuit"), ViewKey::confirmQuit},
-            {QStringLiteral("confirmLeaveNetwork"), ViewKey::confirmLeaveNetwork},
-            {QStringLiteral("devices"), ViewKey::devices}};
-}
-
 void TrayController::confirm() {
-    if (m_viewKey == ViewKey::confirmQuit)
+    if (m_viewKey == ViewKey.confirmQuit)
         exitApp();
-    else if (m_viewKey == ViewKey::confirmLeaveNetwork)
+    else if (m_viewKey == ViewKey.confirmLeaveNetwork)
         leaveNetwork();
 }
 

@@ -7,6 +7,7 @@
 #include "DeviceListModel.h"
 #include "LoginFlows.h"
 #include "TrayMenuModel.h"
+#include "ViewKey.h"
 #include "core/PrefsDocument.h"
 #include "core/StatusDocument.h"
 #include "desktop/Lifecycle.h"
@@ -55,9 +56,8 @@ struct TrayControllerDeps {
 class TrayController : public QObject, public Lifecycle, private LoginHost {
     Q_OBJECT
     Q_PROPERTY(QString viewKey READ viewKey NOTIFY viewKeyChanged)
-    // The keys of the views, by name (about, keyLogin, confirmQuit, confirmLeaveNetwork, devices):
-    // what QML compares viewKey with.
-    Q_PROPERTY(QVariantMap viewKeys READ viewKeys CONSTANT)
+    // What QML compares viewKey with.
+    Q_PROPERTY(ViewKeys viewKeys READ viewKeys CONSTANT)
     Q_PROPERTY(QString authKey READ authKey WRITE setAuthKey NOTIFY authKeyChanged)
     Q_PROPERTY(QString authKeyError READ authKeyError WRITE setAuthKeyError NOTIFY authKeyErrorChanged)
     Q_PROPERTY(bool loggingIn READ loggingIn NOTIFY loggingInChanged) // a key login runs
@@ -111,7 +111,7 @@ public:
 
     // Observable state.
     QString viewKey() const { return m_viewKey; }
-    static QVariantMap viewKeys();
+    static ViewKeys viewKeys() { return ViewKey; }
     QString authKey() const { return m_authKey; }
     void setAuthKey(const QString& key);
     QString authKeyError() const { return m_authKeyError; }

@@ -28,7 +28,7 @@ QString trayIconName(TrayIcon icon) {
 
 TrayMenuModel::TrayMenuModel(MenuCommands commands) : m_commands(std::move(commands)) {}
 
-TrayMenuItemPtr TrayMenuModel::item(const QString& key, const QString& type, const QString& label,
+TrayMenuItemPtr TrayMenuModel::item(const QString& key, TrayMenuItem::Type type, const QString& label,
                                     bool enabled, const std::function<void()>& action) {
     TrayMenuItemPtr made = TrayMenuItem::make(key, type, label, !enabled);
     if (action)
@@ -40,14 +40,14 @@ TrayMenuItemPtr TrayMenuModel::viewItem(const QString& key, const QString& label
     std::function<void()> open;
     if (m_commands.openView)
         open = [this, key] { m_commands.openView(key); };
-    return item(key, QStringLiteral("normal"), label, true, open);
+    return item(key, TrayMenuItem::Type::Normal, label, true, open);
 }
 
 namespace {
 TrayMenuItemPtr separator() {
     auto made = std::make_shared<TrayMenuItem>();
     made->id = TrayMenuItem::nextId();
-    made->type = QStringLiteral("separator");
+    made->type = TrayMenuItem::Type::Separator;
     made->disabled = true;
     return made;
 }
@@ -58,9 +58,7 @@ TrayMenuItemPtr TrayMenuModel::entry(Entry which) const {
 }
 
 void TrayMenuModel::buildFull(MenuSwitches switches) {
-    const QString normal = QStringLiteral("normal");
-    const QString checkbox = QStringLiteral("checkbox");
-    const QString submenu = QStringLiteral("submenu");
+    using enum TrayMenuItem::Type;
     m_entries = {};
     m_deviceIndex.clear();
     m_exitNodes.clear();
@@ -73,7 +71,7 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
         return made;
     };
 
-    auto account = keep(Entry::Account, item(QStringLiteral("account"), normal, T::deviceOffline(), false));
+    auto account = keep(Entry::Account, item(QStringLiteral("account"), Normal, T::deviceOffline(), false));
     std::function<void()> copy;
     if (m_commands.copyAddress)
         copy = [this] {
@@ -81,48 +79,48 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
                 m_commands.copyAddress(m_address);
         };
     auto address =
-        keep(Entry::Address, item(QStringLiteral("ipaddress"), normal, T::noAddress(), false, copy));
-    auto login = keep(Entry::Login, item(QStringLiteral("registry"), submenu, T::joinNetwork(), false));
-    login->submenu = TrayMenu{item(QStringLiteral("login"), normal, T::webLogin(), true, m_commands.webLogin),
-                              separator(), viewItem(QStringLiteral("authkey"), T::keyLogin())};
-    auto leave = viewItem(QStringLiteral("quit"), T::leaveNetwork());
+        keep(Entry::Address, item(QStringLiteral("ipaddress"), Normal, T::noAddress(), false, copy));
+    auto login = keep(Entry::Login, item(QStringLiteral("registry"), Submenu, T::joinNetwork(), false));
+    login->submenu = TrayMenu{item(QStringLiteral("login"), Normal, T::webLogin(), true, m_commands.webLogin),
+                              separator(), viewItem(ViewKey.keyLogin, T::keyLogin())};
+    auto leave = viewItem(ViewKey.confirmLeaveNetwork, T::leaveNetwork());
     leave->disabled = true;
     keep(Entry::LeaveNetwork, leave);
-    auto restart = keep(Entry::Restart, item(QStringLiteral("restart"), normal, T::restartService(), true,
+    auto restart = keep(Entry::Restart, item(QStringLiteral("restart"), Normal, T::restartService(), true,
                                              m_commands.restartService));
-    auto devices = keep(Entry::Devices, item(QStringLiteral("machines"), submenu, T::myDevices(), false));
-    devices->submenu = TrayMenu{viewItem(ViewKey::devices, T::findDevice()), separator()};
+    auto devices = keep(Entry::Devices, item(QStringLiteral("machines"), Submenu, T::myDevices(), false));
+    devices->submenu = TrayMenu{viewItem(ViewKey.devices, T::findDevice()), separator()};
     // The exit node: 不使用 and the devices that can serve, one of them checked; then the switch
     // that keeps the local network reachable while one is in use.
-    auto exitNode = keep(Entry::ExitNode, item(QStringLiteral("exit_node"), submenu, T::exitNode(), false));
+    auto exitNode = keep(Entry::ExitNode, item(QStringLiteral("exit_node"), Submenu, T::exitNode(), false));
     std::function<void()> noExitNode;
     if (m_commands.chooseExitNode)
         noExitNode = [this] { m_commands.chooseExitNode(QString(), QString()); };
-    auto none = keep(Entry::ExitNodeNone, item(QStringLiteral("exit_node_none"), QStringLiteral("radio"),
-                                               T::exitNodeNone(), true, noExitNode));
+    auto none = keep(Entry::ExitNodeNone,
+                     item(QStringLiteral("exit_node_none"), Radio, T::exitNodeNone(), true, noExitNode));
     none->checked = true;
     auto lanAccess =
-        keep(Entry::ExitNodeLanAccess, item(QStringLiteral("exit_node_lan"), checkbox, T::exitNodeLanAccess(),
+        keep(Entry::ExitNodeLanAccess, item(QStringLiteral("exit_node_lan"), Checkbox, T::exitNodeLanAccess(),
                                             true, m_commands.switchExitNodeLanAccess));
     exitNode->submenu = TrayMenu{none, separator(), lanAccess};
     // Shown under the address while the engine has warnings.
-    keep(Entry::Warnings, item(QStringLiteral("warnings"), submenu, T::networkWarnings(), true))->submenu =
+    keep(Entry::Warnings, item(QStringLiteral("warnings"), Submenu, T::networkWarnings(), true))->submenu =
         TrayMenu{};
-    auto settings = keep(Entry::Settings, item(QStringLiteral("setup"), submenu, T::settings(), true));
+    auto settings = keep(Entry::Settings, item(QStringLiteral("setup"), Submenu, T::settings(), true));
     auto dns =
-        keep(Entry::Dns, item(QStringLiteral("dns"), checkbox, T::dnsBuilt(), true, m_commands.switchDns));
+        keep(Entry::Dns, item(QStringLiteral("dns"), Checkbox, T::dnsBuilt(), true, m_commands.switchDns));
     dns->checked = switches.dns;
-    auto routes = keep(Entry::Routes, item(QStringLiteral("route"), checkbox, T::routesBuilt(), true,
+    auto routes = keep(Entry::Routes, item(QStringLiteral("route"), Checkbox, T::routesBuilt(), true,
                                            m_commands.switchRoutes));
     routes->checked = switches.routes;
     auto startup =
-        keep(Entry::LaunchAtLogin, item(QStringLiteral("startup"), checkbox, T::launchAtLoginBuilt(), true,
+        keep(Entry::LaunchAtLogin, item(QStringLiteral("startup"), Checkbox, T::launchAtLoginBuilt(), true,
                                         m_commands.switchLaunchAtLogin));
     startup->checked = switches.launchAtLogin;
-    auto autoUpdate = keep(Entry::AutoUpdate, item(QStringLiteral("auto_update"), checkbox,
+    auto autoUpdate = keep(Entry::AutoUpdate, item(QStringLiteral("auto_update"), Checkbox,
                                                    T::autoUpdateBuilt(), true, m_commands.switchAutoUpdate));
     settings->submenu = TrayMenu{dns, routes, separator(), startup, autoUpdate};
-    auto quit = keep(Entry::Quit, viewItem(QStringLiteral("exit"), T::quit()));
+    auto quit = keep(Entry::Quit, viewItem(ViewKey.confirmQuit, T::quit()));
     m_menu =
         TrayMenu{account,
                  address,
@@ -136,8 +134,8 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
                  separator(),
                  settings,
                  separator(),
-                 item(QStringLiteral("openlogin"), normal, T::userCentre(), true, m_commands.openUserCentre),
-                 viewItem(QStringLiteral("about"), T::about()),
+                 item(QStringLiteral("openlogin"), Normal, T::userCentre(), true, m_commands.openUserCentre),
+                 viewItem(ViewKey.about, T::about()),
                  separator(),
                  quit};
 }
@@ -150,9 +148,9 @@ void TrayMenuModel::buildInstallOnly() {
     m_prefsShown = false;
     m_address.clear();
     m_full = false;
-    auto install = item(QStringLiteral("install"), QStringLiteral("normal"), T::installService(), true,
+    auto install = item(QStringLiteral("install"), TrayMenuItem::Type::Normal, T::installService(), true,
                         m_commands.installService);
-    auto quit = viewItem(QStringLiteral("exit"), T::quit());
+    auto quit = viewItem(ViewKey.confirmQuit, T::quit());
     m_entries[std::size_t(Entry::Install)] = install;
     m_entries[std::size_t(Entry::Quit)] = quit;
     m_menu = TrayMenu{install, separator(), quit};
@@ -165,7 +163,7 @@ void TrayMenuModel::setSwitch(TrayMenuItem* item, bool on, const QString& onLabe
     item->label = on ? onLabel : offLabel;
 }
 
-void TrayMenuModel::showServiceReady() {
+void TrayMenuModel::enableRestart() {
     if (auto restart = entry(Entry::Restart))
         restart->disabled = false;
 }
@@ -209,7 +207,7 @@ void TrayMenuModel::showAutoUpdate(bool on) {
     setSwitch(entry(Entry::AutoUpdate).get(), on, T::autoUpdateOn(), T::autoUpdateOff());
 }
 
-void TrayMenuModel::showConnected(const StatusDocument* status) {
+void TrayMenuModel::showConnectedIcon(const StatusDocument* status) {
     m_icon = TrayIcon::Connected;
     // Every path here has seen the state "Running".
     m_toolTip =
@@ -223,7 +221,7 @@ void TrayMenuModel::showConnected(const StatusDocument* status) {
         m_toolTip += u'\n' + T::toolTipWarnings().arg(status->health->size());
 }
 
-void TrayMenuModel::showDisconnected() {
+void TrayMenuModel::showDisconnectedIcon() {
     m_icon = TrayIcon::Disconnected;
     m_toolTip = T::toolTipDisconnected();
 }
@@ -258,7 +256,7 @@ void TrayMenuModel::showNotRunning() {
 }
 
 void TrayMenuModel::showRunning(const StatusDocument& status) {
-    showConnected(&status);
+    showConnectedIcon(&status);
     if (auto address = entry(Entry::Address);
         address && status.tailscaleIPs && !status.tailscaleIPs->empty()) {
         m_address = QString::fromUtf8(status.tailscaleIPs->front());
@@ -303,7 +301,7 @@ void TrayMenuModel::showExitNodes(const StatusDocument& status) {
         // The same entry from one refresh to the next, so that a host holding it can still click it.
         TrayMenuItemPtr choice = m_exitNodes.value(key);
         if (!choice)
-            choice = item(key, QStringLiteral("radio"), QString(), true);
+            choice = item(key, TrayMenuItem::Type::Radio, QString(), true);
         const QString name = DeviceText::name(peer);
         const QString address = DeviceText::address(peer);
         const QString id = peer.id ? QString::fromStdString(*peer.id) : QString();
@@ -343,7 +341,7 @@ void TrayMenuModel::showWarnings(const StatusDocument* status) {
             if (line.size() > maxChars)
                 line = line.left(maxChars - 1) + u'…';
             if (count == lines.size())
-                lines.push_back(item(QStringLiteral("warning_%1").arg(count + 1), QStringLiteral("normal"),
+                lines.push_back(item(QStringLiteral("warning_%1").arg(count + 1), TrayMenuItem::Type::Normal,
                                      QString(), false));
             lines[count++]->label = std::move(line);
         }
@@ -356,7 +354,7 @@ void TrayMenuModel::showWarnings(const StatusDocument* status) {
 }
 
 void TrayMenuModel::showLeftNetwork() {
-    showDisconnected();
+    showDisconnectedIcon();
     m_address.clear();
     if (auto leave = entry(Entry::LeaveNetwork))
         leave->disabled = true;
@@ -382,7 +380,7 @@ void TrayMenuModel::addDevice(const QString& key, const PeerStatus& peer) {
     if (auto it = m_deviceIndex.constFind(key); it != m_deviceIndex.constEnd()) {
         device = entries[*it]; // the same entry, showing the device's current state
     } else {
-        device = item(key, QStringLiteral("checkbox"), QString(), true);
+        device = item(key, TrayMenuItem::Type::Checkbox, QString(), true);
         m_deviceIndex.insert(key, entries.size());
         entries.push_back(device);
     }

@@ -3,6 +3,7 @@
 // decides; it calls nothing outside itself but the commands its entries were given.
 
 #include "core/PrefsDocument.h"
+#include "core/ProductName.h"
 #include "core/StatusDocument.h"
 #include "desktop/TrayMenu.h"
 
@@ -78,8 +79,8 @@ public:
     // The entry in the current menu; null when that menu has none.
     TrayMenuItemPtr entry(Entry which) const;
 
-    // What a refresh read, applied in place.
-    void showServiceReady();
+    // What a refresh read, applied in place. The background service is ready: restart can run.
+    void enableRestart();
     void showPrefs(const PrefsDocument& prefs); // prefs the core answered with code 0
     // A status the core answered with code 0, or null when it answered none; answers whether the
     // device runs (BackendState exactly "Running").
@@ -91,8 +92,8 @@ public:
     void showLeftNetwork();
     // The icon and tooltip alone: connected (the tooltip names the status's state, the exit node
     // in use and how many warnings the engine has), or disconnected.
-    void showConnected(const StatusDocument* status);
-    void showDisconnected();
+    void showConnectedIcon(const StatusDocument* status);
+    void showDisconnectedIcon();
     // The background service is missing: the red icon, the tooltip as it was.
     void showServiceMissing() { m_icon = TrayIcon::Disconnected; }
 
@@ -112,7 +113,7 @@ private:
     void showRunning(const StatusDocument& status);
     void showExitNodes(const StatusDocument& status);
     void showWarnings(const StatusDocument* status);
-    TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool enabled,
+    TrayMenuItemPtr item(const QString& key, TrayMenuItem::Type type, const QString& label, bool enabled,
                          const std::function<void()>& action = {});
     TrayMenuItemPtr viewItem(const QString& key, const QString& label);
     static void setSwitch(TrayMenuItem* item, bool on, const QString& onLabel, const QString& offLabel);
@@ -127,5 +128,5 @@ private:
     bool m_prefsShown = false;                   // usable prefs were shown since the menu was built
     QString m_address;
     TrayIcon m_icon = TrayIcon::Starting;
-    QString m_toolTip = QStringLiteral("Quorix");
+    QString m_toolTip = productName;
 };

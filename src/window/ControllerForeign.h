@@ -26,3 +26,10 @@ struct DeviceListForeign {
     QML_FOREIGN(DeviceListModel)
     QML_ANONYMOUS
 };
+
+// The views' keys, read in QML as Controller.viewKeys.about and so on.
+struct ViewKeysForeign {
+    Q_GADGET
+    QML_FOREIGN(ViewKeys)
+    QML_ANONYMOUS
+};

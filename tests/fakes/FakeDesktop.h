@@ -52,14 +52,11 @@ public:
         removed = true;
         journal("tray.remove");
     }
-    // What the real tray does on a click: the click action, a new hand-over when the check mark
-    // changed.
-    void click(TrayMenuItem& item) {
-        const auto before = item.checked;
-        if (item.clickAction)
-            item.clickAction(item);
-        if (item.checked != before)
-            setContextMenu(menu);
+    // A click as the real trays take it; a kept mark is restated there.
+    int restates = 0;
+    void click(const TrayMenuItemPtr& item) {
+        TrayMenuItem::click(
+            item, [this] { setContextMenu(menu); }, [this] { ++restates; });
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/CText.h"
 #include "core/CoreCalls.h"
 #include "core/CoreError.h"
+#include "core/DocumentError.h"
 #include "core/PrefsDocument.h"
 #include "core/StatusDocument.h"
 

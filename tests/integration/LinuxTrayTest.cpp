@@ -25,6 +25,8 @@
 using Watcher = FakeStatusNotifierWatcher;
 
 namespace {
+
+using Type = TrayMenuItem::Type;
 // A watcher whose host is there, but which cannot say so the first `failures` times it is asked
 // (a panel busy starting): it answers with an error.
 class BusyWatcher : public QDBusVirtualObject {
@@ -62,7 +64,7 @@ public Q_SLOTS:
 
 namespace {
 
-TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label) {
+TrayMenuItemPtr item(const QString& key, TrayMenuItem::Type type, const QString& label) {
     auto i = TrayMenuItem::make(key, type, label);
     if (i->checked)
         i->checked = true;
@@ -306,7 +308,7 @@ private Q_SLOTS:
                 ++presses;
                 tray.popUpContextMenu(); // as the controller answers a press
             };
-            tray.setContextMenu(TrayMenu{item("account", "normal", "设备在线")});
+            tray.setContextMenu(TrayMenu{item("account", Type::Normal, "设备在线")});
             QDBusConnection host = connect();
             QDBusMessage activate = QDBusMessage::createMethodCall(
                 mine.baseService(), QString::fromLatin1(StatusNotifierItem::path),
@@ -365,7 +367,7 @@ private Q_SLOTS:
         };
         LinuxTray tray(make(), false, make);
         tray.setBusCheckInterval(100);
-        tray.setContextMenu(TrayMenu{item("account", "normal", "设备在线")});
+        tray.setContextMenu(TrayMenu{item("account", Type::Normal, "设备在线")});
         tray.setIcon("images/tray_icon_red.png");
         QTRY_COMPARE(watcher.registered.size(), 1);
 
@@ -465,16 +467,16 @@ private Q_SLOTS:
         int presses = 0;
         tray.iconPressed = [&] { ++presses; };
         int clicks = 0;
-        auto devices = item("machines", "submenu", "我的设备");
-        auto device = item("nodekey:1", "checkbox", "my_host [100.64.0.2] (linux) [直连]");
+        auto devices = item("machines", Type::Submenu, "我的设备");
+        auto device = item("nodekey:1", Type::Checkbox, "my_host [100.64.0.2] (linux) [直连]");
         devices->submenu = TrayMenu{device};
-        auto dns = item("dns", "checkbox", "高级DNS(已启用)");
+        auto dns = item("dns", Type::Checkbox, "高级DNS(已启用)");
         dns->clickAction = [&](TrayMenuItem& i) {
             ++clicks;
             i.checked = false;
             i.label = "高级DNS(已禁用)";
         };
-        TrayMenu menu{item("account", "normal", "设备在线"), devices, dns};
+        TrayMenu menu{item("account", Type::Normal, "设备在线"), devices, dns};
         tray.setContextMenu(menu);
 
         QDBusConnection host = connect();
@@ -516,7 +518,7 @@ private Q_SLOTS:
         QCOMPARE(updated[0].id, device->id);
         QCOMPARE(call(host, me, "AboutToShow", {0}).arguments().value(0).toBool(), true);
         // An added entry moves the layout of its submenu only.
-        devices->submenu->push_back(item("nodekey:2", "checkbox", "nas"));
+        devices->submenu->push_back(item("nodekey:2", Type::Checkbox, "nas"));
         tray.setContextMenu(menu);
         QTRY_COMPARE(heard.layouts.size(), 1);
         QCOMPARE(heard.layouts[0].second, devices->id);
@@ -569,8 +571,8 @@ private Q_SLOTS:
         LinuxTray tray(mine, false);
         int presses = 0;
         tray.iconPressed = [&] { ++presses; };
-        auto account = item("account", "normal", "设备在线");
-        tray.setContextMenu(TrayMenu{account, item("dns", "checkbox", "高级DNS(已启用)")});
+        auto account = item("account", Type::Normal, "设备在线");
+        tray.setContextMenu(TrayMenu{account, item("dns", Type::Checkbox, "高级DNS(已启用)")});
         QDBusConnection host = connect();
         const QString me = mine.baseService();
 

@@ -14,16 +14,19 @@ Q_DECLARE_METATYPE(QtTray::MenuOpening)
 
 namespace {
 
-TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool disabled = false) {
+using Type = TrayMenuItem::Type;
+
+TrayMenuItemPtr item(const QString& key, TrayMenuItem::Type type, const QString& label,
+                     bool disabled = false) {
     return TrayMenuItem::make(key, type, label, disabled);
 }
 
 TrayMenuItemPtr separator() {
-    return item({}, "separator", {}, true);
+    return item({}, Type::Separator, {}, true);
 }
 
 TrayMenuItemPtr device(const QString& key, const QString& label, bool online) {
-    auto d = item(key, "checkbox", label, !online);
+    auto d = item(key, Type::Checkbox, label, !online);
     d->toolTip = label;
     d->checked = online;
     return d;
@@ -46,10 +49,10 @@ class QtTrayTest : public QObject {
         for (int i = 0; i < count; ++i)
             devices.push_back(device(QStringLiteral("nodekey:%1").arg(i),
                                      QStringLiteral("host-%1%2").arg(i).arg(suffix), i % 2 == 0));
-        auto machines = item("machines", "submenu", "我的设备");
+        auto machines = item("machines", Type::Submenu, "我的设备");
         machines->submenu = devices;
-        return {item("account", "normal", "设备在线"), separator(), machines, separator(),
-                item("exit", "normal", "退出")};
+        return {item("account", Type::Normal, "设备在线"), separator(), machines, separator(),
+                item("exit", Type::Normal, "退出")};
     }
 
 private Q_SLOTS:
@@ -156,14 +159,14 @@ private Q_SLOTS:
     void clickRunsTheActionAndHandsOverAChangedMark() {
         QtTray tray;
         QStringList order;
-        auto route = item("route", "checkbox", "子网路由(已禁用)");
+        auto route = item("route", Type::Checkbox, "子网路由(已禁用)");
         route->checked = false;
         route->clickAction = [&](TrayMenuItem& i) {
             order << "action";
             i.checked = true;
             i.label = "子网路由(已启用)";
         };
-        auto dns = item("dns", "checkbox", "高级DNS(已启用)");
+        auto dns = item("dns", Type::Checkbox, "高级DNS(已启用)");
         dns->checked = true;
         dns->clickAction = [&](TrayMenuItem&) { order << "action"; }; // the model keeps its mark
         tray.setContextMenu({route, dns});
@@ -182,11 +185,12 @@ private Q_SLOTS:
     // pop-up asked for meanwhile does not open it twice.
     void menuOpenedByThePlatformIsAPress() {
         QtTray tray;
-        tray.setContextMenu({item("exit", "normal", "退出")});
+        tray.setContextMenu({item("exit", Type::Normal, "退出")});
         int presses = 0;
         tray.iconPressed = [&] {
             ++presses;
-            tray.setContextMenu({item("account", "normal", "设备在线"), item("exit", "normal", "退出")});
+            tray.setContextMenu(
+                {item("account", Type::Normal, "设备在线"), item("exit", Type::Normal, "退出")});
             tray.popUpContextMenu();
         };
         emit tray.menu().aboutToShow();
@@ -200,7 +204,7 @@ private Q_SLOTS:
     // open the menu: the controller says so instead.
     void menuBarClickIsOnePress() {
         QtTray tray(QtTray::MenuOpening::ByPlatform);
-        tray.setContextMenu({item("exit", "normal", "退出")});
+        tray.setContextMenu({item("exit", Type::Normal, "退出")});
         int presses = 0;
         bool opening = false;
         tray.iconPressed = [&] {

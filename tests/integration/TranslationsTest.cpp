@@ -30,7 +30,7 @@ QStringList menuTexts() {
     QStringList out;
     const std::function<void(const TrayMenu&)> walk = [&](const TrayMenu& menu) {
         for (const auto& item : menu) {
-            if (item->type != QLatin1String("separator"))
+            if (item->type != TrayMenuItem::Type::Separator)
                 out << item->label;
             if (item->submenu)
                 walk(*item->submenu);

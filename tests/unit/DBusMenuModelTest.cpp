@@ -5,9 +5,14 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(TrayMenuItem::Type)
+
 namespace {
 
-TrayMenuItemPtr item(const QString& key, const QString& type, const QString& label, bool disabled = false) {
+using Type = TrayMenuItem::Type;
+
+TrayMenuItemPtr item(const QString& key, TrayMenuItem::Type type, const QString& label,
+                     bool disabled = false) {
     return TrayMenuItem::make(key, type, label, disabled);
 }
 
@@ -17,18 +22,20 @@ struct Menu {
     TrayMenuItemPtr devices, settings, dns;
 
     explicit Menu(int count) {
-        devices = item("machines", "submenu", "我的设备");
+        devices = item("machines", Type::Submenu, "我的设备");
         devices->submenu = TrayMenu{};
         for (int i = 0; i < count; ++i) {
-            auto d = item(QStringLiteral("nodekey:%1").arg(i), "checkbox", QStringLiteral("host-%1").arg(i));
+            auto d =
+                item(QStringLiteral("nodekey:%1").arg(i), Type::Checkbox, QStringLiteral("host-%1").arg(i));
             d->checked = true;
             devices->submenu->push_back(d);
         }
-        settings = item("setup", "submenu", "设置");
-        dns = item("dns", "checkbox", "高级DNS(已启用)");
+        settings = item("setup", Type::Submenu, "设置");
+        dns = item("dns", Type::Checkbox, "高级DNS(已启用)");
         dns->checked = true;
         settings->submenu = TrayMenu{dns};
-        top = {item("account", "normal", "设备在线"), item({}, "separator", {}, true), devices, settings};
+        top = {item("account", Type::Normal, "设备在线"), item({}, Type::Separator, {}, true), devices,
+               settings};
     }
     TrayMenuItemPtr device(int i) const { return (*devices->submenu)[std::size_t(i)]; }
 };
@@ -40,42 +47,39 @@ class DBusMenuModelTest : public QObject {
 
 private Q_SLOTS:
     void properties_data() {
-        QTest::addColumn<QString>("type");
+        QTest::addColumn<Type>("type");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("disabled");
         QTest::addColumn<bool>("checked");
         QTest::addColumn<QVariantMap>("properties");
         QTest::newRow("entry, '_' doubled, '&' as it is")
-            << "normal"
-            << "my_host & co" << false << false << QVariantMap{{"label", "my__host & co"}};
-        QTest::newRow("disabled") << "normal"
-                                  << "退出网络" << true << false
+            << Type::Normal << "my_host & co" << false << false << QVariantMap{{"label", "my__host & co"}};
+        QTest::newRow("disabled") << Type::Normal << "退出网络" << true << false
                                   << QVariantMap{{"label", "退出网络"}, {"enabled", false}};
-        QTest::newRow("checked") << "checkbox"
-                                 << "高级DNS(已启用)" << false << true
+        QTest::newRow("checked") << Type::Checkbox << "高级DNS(已启用)" << false << true
                                  << QVariantMap{{"label", "高级DNS(已启用)"},
                                                 {"toggle-type", "checkmark"},
                                                 {"toggle-state", 1}};
-        QTest::newRow("offline device") << "checkbox"
-                                        << "nas [100.64.0.2] (linux) [离线]" << true << false
-                                        << QVariantMap{{"label", "nas [100.64.0.2] (linux) [离线]"},
-                                                       {"enabled", false},
-                                                       {"toggle-type", "checkmark"},
-                                                       {"toggle-state", 0}};
-        QTest::newRow("separator") << "separator"
-                                   << "" << true << false << QVariantMap{{"type", "separator"}};
+        QTest::newRow("offline device")
+            << Type::Checkbox << "nas [100.64.0.2] (linux) [离线]" << true << false
+            << QVariantMap{{"label", "nas [100.64.0.2] (linux) [离线]"},
+                           {"enabled", false},
+                           {"toggle-type", "checkmark"},
+                           {"toggle-state", 0}};
+        QTest::newRow("separator") << Type::Separator << "" << true << false
+                                   << QVariantMap{{"type", "separator"}};
         // Markup is not a DBusMenu label's: it goes out as written.
-        QTest::newRow("markup") << "normal"
-                                << "<b>x</b>" << false << false << QVariantMap{{"label", "<b>x</b>"}};
+        QTest::newRow("markup") << Type::Normal << "<b>x</b>" << false << false
+                                << QVariantMap{{"label", "<b>x</b>"}};
     }
     void properties() {
-        QFETCH(QString, type);
+        QFETCH(Type, type);
         QFETCH(QString, label);
         QFETCH(bool, disabled);
         QFETCH(bool, checked);
         QFETCH(QVariantMap, properties);
         auto i = item("k", type, label, disabled);
-        if (type == "checkbox")
+        if (type == Type::Checkbox)
             i->checked = checked;
         DBusMenuModel model;
         model.setMenu({i});
@@ -154,14 +158,14 @@ private Q_SLOTS:
             menu.device(7)->disabled = false;
             menu.device(7)->checked = true;
         } else if (change == "add") {
-            menu.devices->submenu->push_back(item("nodekey:new", "checkbox", "new"));
+            menu.devices->submenu->push_back(item("nodekey:new", Type::Checkbox, "new"));
         } else if (change == "remove") {
             menu.devices->submenu->pop_back();
         } else if (change == "reorder") {
             std::swap((*menu.devices->submenu)[0], (*menu.devices->submenu)[1]);
         } else if (change == "add both") {
-            menu.devices->submenu->push_back(item("nodekey:new", "checkbox", "new"));
-            menu.settings->submenu->push_back(item("route", "checkbox", "子网路由(已禁用)"));
+            menu.devices->submenu->push_back(item("nodekey:new", Type::Checkbox, "new"));
+            menu.settings->submenu->push_back(item("route", Type::Checkbox, "子网路由(已禁用)"));
         } else if (change == "switch") {
             menu.dns->checked = false;
             menu.dns->label = "高级DNS(已禁用)";

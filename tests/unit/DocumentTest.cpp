@@ -1,6 +1,6 @@
 // Conversion of the engine's status and preferences documents into records and back.
 
-#include "core/CoreError.h"
+#include "core/DocumentError.h"
 #include "core/PrefsDocument.h"
 #include "core/StatusDocument.h"
 

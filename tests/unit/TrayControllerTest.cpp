@@ -41,6 +41,16 @@ QStringList labels(const TrayMenu& menu) {
     return out;
 }
 
+// The views' keys as QML reads them from the controller.
+QStringList offeredToQml() {
+    const ViewKeys keys = TrayController::viewKeys();
+    const QMetaObject& meta = ViewKeys::staticMetaObject;
+    QStringList all;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        all << meta.property(i).readOnGadget(&keys).toString();
+    return all;
+}
+
 TrayMenuItemPtr find(const TrayMenu& menu, const QString& key) {
     for (const auto& i : menu) {
         if (i->key == key)
@@ -68,7 +78,7 @@ class TrayControllerTest : public QObject {
         controller->ready();
     }
     TrayMenuItemPtr item(const QString& key) { return find(controller->contextMenu(), key); }
-    void click(const QString& key) { rig->tray.click(*item(key)); }
+    void click(const QString& key) { rig->tray.click(item(key)); }
 
 private Q_SLOTS:
     void cleanup() { controller.reset(); }
@@ -177,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(controller->viewKey(), QStringLiteral("about"));
         click("openlogin");
         QCOMPARE(rig->opener.opened, QList<QUrl>{QUrl("https://my.example.net:443/")});
-        rig->tray.click(*item("account")); // no command
+        rig->tray.click(item("account")); // no command
         QVERIFY(rig->notifications.shown.isEmpty());
     }
 
@@ -254,6 +264,7 @@ private Q_SLOTS:
         QCOMPARE(item("route")->label,
                  code == 0 ? QStringLiteral("子网路由(已启用)") : QStringLiteral("子网路由(已禁用)"));
         QCOMPARE(rig->tray.handOvers, handOvers + (code == 0 ? 1 : 0)); // a changed mark is handed over
+        QCOMPARE(rig->tray.restates, code == 0 ? 0 : 1);                // a kept one is restated
         QCOMPARE(controller->prefs()->routeAll.value(), code == 0);
     }
 
@@ -306,7 +317,7 @@ private Q_SLOTS:
         rig->core.statusReply = {running(json{{"k4", peer4}}), 0};
         start();
         rig->core.startPrefsCode = code;
-        rig->tray.click(*find(*item("exit_node")->submenu, click));
+        rig->tray.click(find(*item("exit_node")->submenu, click));
         QCOMPARE(rig->notifications.titles(), messages);
         if (sent.isEmpty()) {
             QVERIFY(rig->core.startPrefsTexts.isEmpty());
@@ -725,7 +736,7 @@ private Q_SLOTS:
         rig->core.prefsReply = {loggedInPrefs(), 0};
         rig->core.statusReply = {running(), 0};
         start();
-        QVERIFY(TrayController::viewKeys().values().contains(view));
+        QVERIFY(offeredToQml().contains(view));
         controller->openView(view);
         QTRY_COMPARE(controller->viewKey(), view);
         controller->confirm();

@@ -35,7 +35,8 @@ const QByteArray loggedIn =
 // The device entries of the devices submenu, after its first entry (查找设备...) and separator.
 TrayMenu deviceEntriesOf(const TrayMenuModel& model) {
     const TrayMenu& all = *model.entry(Entry::Devices)->submenu;
-    if (all.size() < 2 || all[0]->label != QStringLiteral("查找设备...") || all[1]->type != "separator")
+    if (all.size() < 2 || all[0]->label != QStringLiteral("查找设备...") ||
+        all[1]->type != TrayMenuItem::Type::Separator)
         return {};
     return TrayMenu(all.begin() + 2, all.end());
 }
@@ -83,7 +84,7 @@ json exitPeers() {
 QStringList shown(const TrayMenu& menu) {
     QStringList out;
     for (const auto& i : menu)
-        out << (i->type == "separator"
+        out << (i->type == TrayMenuItem::Type::Separator
                     ? QStringLiteral("|")
                     : (i->checked.value_or(false) ? "* " : "") + i->label + (i->disabled ? " -" : ""));
     return out;
@@ -92,7 +93,7 @@ QStringList shown(const TrayMenu& menu) {
 // What a refresh does with what the core answered: prefs (empty: none with code 0) and the
 // status (empty: none with code 0).
 void show(TrayMenuModel& model, const QByteArray& prefs, const QByteArray& status) {
-    model.showServiceReady();
+    model.enableRestart();
     if (!prefs.isEmpty())
         model.showPrefs(readPrefsDocument(prefs.toStdString()));
     std::optional<StatusDocument> doc;

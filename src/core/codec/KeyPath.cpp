@@ -1,6 +1,6 @@
 #include "KeyPath.h"
 
-#include "core/CoreError.h"
+#include "core/DocumentError.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ParseObject.h"
 
 #include "KeyPath.h"
-#include "core/CoreError.h"
+#include "core/DocumentError.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProductName.h"
 #include "desktop/Notifications.h"
 
 #include <QHash>
@@ -18,6 +19,6 @@ private Q_SLOTS:
     void actionInvoked(uint id, const QString& actionKey);
 
 private:
-    QString m_applicationName = QStringLiteral("Quorix");
+    QString m_applicationName = productName;
     QHash<uint, std::function<void(const QString&)>> m_callbacks;
 };

@@ -1,6 +1,7 @@
 #include "LinuxTray.h"
 
 #include "QtTray.h"
+#include "sni/DBusInterface.h"
 #include "sni/DBusMenuExporter.h"
 #include "sni/StatusNotifierItem.h"
 #include "sni/TrayDBusTypes.h"
@@ -146,8 +147,8 @@ void LinuxTray::askForHost() {
         return;
     }
     // Asked without blocking: start-up and the menu never wait for a panel. No watcher: an error.
-    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath, dbusPropertiesInterface,
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, watcherPath, DBusInterface::propertiesInterface, QStringLiteral("Get"));
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
     auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(get, hostQuestionTimeoutMs), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {

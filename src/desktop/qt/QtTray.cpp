@@ -140,7 +140,7 @@ void QtTray::sync(Binding& binding, const TrayMenu& items) {
     wanted.reserve(qsizetype(items.size()));
     int separators = 0;
     for (const TrayMenuItemPtr& item : items) {
-        const bool separator = item->type == QLatin1String("separator");
+        const bool separator = item->type == TrayMenuItem::Type::Separator;
         const QString identity = separator            ? QStringLiteral("\x1fseparator %1").arg(separators++)
                                  : item->key.isNull() ? QStringLiteral("\x1fid %1").arg(item->id)
                                                       : item->key;
@@ -220,13 +220,12 @@ void QtTray::triggered(QAction* action) {
     const TrayMenuItemPtr item = m_items.value(action);
     if (!item)
         return;
-    const std::optional<bool> checkedBefore = item->checked;
-    if (item->clickAction)
-        item->clickAction(*item);
-    if (item->checked != checkedBefore)
-        setContextMenu(m_current);
-    else if (guard && m_items.value(action) == item && action->isCheckable())
-        action->setChecked(item->checked.value_or(false)); // the model, not Qt's toggle, decides
+    TrayMenuItem::click(
+        item, [this] { setContextMenu(m_current); },
+        [&] {
+            if (guard && m_items.value(action) == item && action->isCheckable())
+                action->setChecked(item->checked.value_or(false)); // the model, not Qt's toggle, decides
+        });
 }
 
 void QtTray::menuAboutToShow() {

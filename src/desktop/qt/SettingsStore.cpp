@@ -1,4 +1,5 @@
 #include "SettingsStore.h"
+#include "core/ProductName.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +145,7 @@ void SettingsStore::initialise(const QString& settingsFile) {
         throw std::runtime_error("Unable to get application documents directory");
     Stores& s = stores();
     s.map = loadSettingsFile(settingsFile);
-    s.preferences = std::make_unique<QSettings>(QStringLiteral("Quorix"), QStringLiteral("Quorix"));
+    s.preferences = std::make_unique<QSettings>(productName, productName);
 }
 
 std::optional<QString> SettingsStore::autoUpdate() {
@@ -172,7 +173,7 @@ QCoro::Task<> SettingsStore::setAutoUpdate(QString value) {
         const QString file = s.preferences->fileName();
         writeKeepingLines(file, key.toUtf8(), value.toUtf8());
         // Opened again, to read what the file holds now.
-        s.preferences = std::make_unique<QSettings>(QStringLiteral("Quorix"), QStringLiteral("Quorix"));
+        s.preferences = std::make_unique<QSettings>(productName, productName);
         if (!fileHolds(file, key.toUtf8(), value.toUtf8()))
             throw std::runtime_error("the preferences file cannot be written");
     } else {

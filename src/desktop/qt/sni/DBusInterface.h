@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
+class QDBusConnection;
 class QDBusMessage;
 
 class DBusInterface {
@@ -22,6 +24,18 @@ public:
     // Whether a call names one of its methods (with this interface, or none) with the arguments
     // the file gives for it.
     bool accepts(const QDBusMessage& call) const;
+
+    static inline const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+    // Answers an org.freedesktop.DBus.Properties call for this interface from `all`: Get and
+    // GetAll, an unknown property with UnknownProperty, another interface with UnknownInterface,
+    // Set with PropertyReadOnly, any other method with UnknownMethod.
+    void answerProperties(const QDBusMessage& message, const QDBusConnection& connection,
+                          const QVariantMap& all) const;
+    // Answers a call of a method the object does not have with UnknownMethod.
+    static void answerUnknownMethod(const QDBusMessage& message, const QDBusConnection& connection);
+    // Whether QtDBus answers the message itself when a virtual object leaves it (Introspectable,
+    // Peer): a virtual object sees every message first.
+    static bool answeredByQt(const QDBusMessage& message);
 
 private:
     QString m_name;

@@ -88,7 +88,7 @@ bool DBusMenuExporter::showing(int id) {
 
 void DBusMenuExporter::click(int id) {
     const DBusMenuModel::Node* node = m_model.node(id);
-    if (!node || !node->item || node->item->disabled)
+    if (!node || !node->item)
         return;
     // Run after the reply: an entry's action may open a dialog or rebuild the menu.
     const TrayMenuItemPtr item = node->item;
@@ -96,15 +96,16 @@ void DBusMenuExporter::click(int id) {
     QTimer::singleShot(0, this, [self, item] {
         if (!self)
             return;
-        const std::optional<bool> before = item->checked;
-        if (item->clickAction)
-            item->clickAction(*item);
-        if (!self)
-            return;
-        if (item->checked != before)
-            self->setMenu(self->m_menu); // the model changed the mark: hand it over again
-        else
-            self->restateToggle(item->id);
+        TrayMenuItem::click(
+            item,
+            [self] {
+                if (self)
+                    self->setMenu(self->m_menu);
+            },
+            [self, id = item->id] {
+                if (self)
+                    self->restateToggle(id);
+            });
     });
 }
 
@@ -120,18 +121,18 @@ void DBusMenuExporter::restateToggle(int id) {
 }
 
 bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (answeredByQt(message))
+    if (DBusInterface::answeredByQt(message))
         return false;
-    if (message.interface() == dbusPropertiesInterface) {
+    if (message.interface() == DBusInterface::propertiesInterface) {
         static const QVariantMap all{{QStringLiteral("Version"), 3u},
                                      {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
                                      {QStringLiteral("Status"), QStringLiteral("normal")},
                                      {QStringLiteral("IconThemePath"), QStringList()}};
-        answerProperties(message, connection, dbusMenu, all);
+        menuInterface().answerProperties(message, connection, all);
         return true;
     }
     if (!menuInterface().accepts(message)) {
-        answerUnknownMethod(message, connection);
+        DBusInterface::answerUnknownMethod(message, connection);
         return true;
     }
     const QString member = message.member();
@@ -222,6 +223,6 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
         reply << QVariant::fromValue(updates) << QVariant::fromValue(errors);
         return connection.send(reply);
     }
-    answerUnknownMethod(message, connection);
+    DBusInterface::answerUnknownMethod(message, connection);
     return true;
 }

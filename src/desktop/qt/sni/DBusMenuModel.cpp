@@ -16,7 +16,7 @@ QString DBusMenuModel::label(const QString& text) {
 
 QVariantMap DBusMenuModel::propertiesOf(const TrayMenuItem& item) {
     QVariantMap p;
-    if (item.type == QLatin1String("separator")) {
+    if (item.type == TrayMenuItem::Type::Separator) {
         p.insert(QStringLiteral("type"), QStringLiteral("separator"));
         return p;
     }
@@ -24,8 +24,9 @@ QVariantMap DBusMenuModel::propertiesOf(const TrayMenuItem& item) {
     if (item.disabled)
         p.insert(QStringLiteral("enabled"), false);
     if (item.checkable()) {
-        p.insert(QStringLiteral("toggle-type"),
-                 item.type == QLatin1String("radio") ? QStringLiteral("radio") : QStringLiteral("checkmark"));
+        p.insert(QStringLiteral("toggle-type"), item.type == TrayMenuItem::Type::Radio
+                                                    ? QStringLiteral("radio")
+                                                    : QStringLiteral("checkmark"));
         p.insert(QStringLiteral("toggle-state"), item.checked.value_or(false) ? 1 : 0);
     }
     if (item.submenu)

@@ -23,7 +23,7 @@ public:
         TrayMenuItemPtr item; // null for the root
         // What the properties were made from, so that an unchanged item costs a comparison.
         QString label;
-        QString type;
+        TrayMenuItem::Type type = TrayMenuItem::Type::Normal;
         bool disabled = false;
         std::optional<bool> checked;
         bool submenu = false;

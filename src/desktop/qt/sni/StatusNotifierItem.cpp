@@ -1,6 +1,7 @@
 #include "StatusNotifierItem.h"
 
 #include "DBusInterface.h"
+#include "core/ProductName.h"
 #include "desktop/Tray.h"
 
 #include <QDBusConnection>
@@ -87,7 +88,7 @@ QVariantMap StatusNotifierItem::properties() const {
                          lineEnd < 0 ? QString() : m_toolTip.mid(lineEnd + 1).toHtmlEscaped()};
     return {{QStringLiteral("Category"), QStringLiteral("ApplicationStatus")},
             {QStringLiteral("Id"), QStringLiteral("quorix")},
-            {QStringLiteral("Title"), QStringLiteral("Quorix")},
+            {QStringLiteral("Title"), productName},
             {QStringLiteral("Status"), QStringLiteral("Active")},
             {QStringLiteral("WindowId"), 0},
             {QStringLiteral("IconThemePath"), QString()},
@@ -108,10 +109,10 @@ QString StatusNotifierItem::introspect(const QString&) const {
 }
 
 bool StatusNotifierItem::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (answeredByQt(message))
+    if (DBusInterface::answeredByQt(message))
         return false;
-    if (message.interface() == dbusPropertiesInterface) {
-        answerProperties(message, connection, sni, properties());
+    if (message.interface() == DBusInterface::propertiesInterface) {
+        itemInterface().answerProperties(message, connection, properties());
         return true;
     }
     if (message.member() == QLatin1String("Activate") && message.signature() == QLatin1String("ii") &&
@@ -125,7 +126,7 @@ bool StatusNotifierItem::handleMessage(const QDBusMessage& message, const QDBusC
         // Activate and SecondaryActivate among them: a menu-only item has neither, and hosts open
         // the menu when Activate fails (Plasma 5, which does not read ItemIsMenu) or without
         // waiting for a double click (GNOME's extension).
-        answerUnknownMethod(message, connection);
+        DBusInterface::answerUnknownMethod(message, connection);
         return true;
     }
     // Scroll and ProvideXdgActivationToken need nothing: there is nothing to scroll, and no

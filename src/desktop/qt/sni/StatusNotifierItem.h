@@ -4,6 +4,7 @@
 // (ItemIsMenu). What registers it with a watcher, and when, is LinuxTray's.
 
 #include "TrayDBusTypes.h"
+#include "core/ProductName.h"
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
@@ -49,5 +50,5 @@ private:
     QDBusConnection m_bus;
     QString m_icon;
     QList<SniPixmap> m_pixmaps;
-    QString m_toolTip = QStringLiteral("Quorix");
+    QString m_toolTip = productName;
 };

@@ -85,18 +85,3 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, SniToolTip& tip);
 
 // Registers the types above with QtDBus; once a process.
 void registerTrayDBusTypes();
-
-class QDBusConnection;
-class QDBusMessage;
-inline const QString dbusPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
-
-// Answers an org.freedesktop.DBus.Properties call for `interface` from `all`: Get and GetAll, an
-// unknown property with UnknownProperty, another interface with UnknownInterface, Set with
-// PropertyReadOnly, any other method with UnknownMethod.
-void answerProperties(const QDBusMessage& message, const QDBusConnection& connection,
-                      const QString& interface, const QVariantMap& all);
-// Answers a call of a method the object does not have with UnknownMethod.
-void answerUnknownMethod(const QDBusMessage& message, const QDBusConnection& connection);
-// Whether QtDBus answers the message itself when a virtual object leaves it (Introspectable,
-// Peer): a virtual object sees every message first.
-bool answeredByQt(const QDBusMessage& message);
