@@ -67,10 +67,17 @@ std::string readCText(const char* text) {
 }
 
 QString argListText(const QStringList& items) {
-    // Made in one buffer: the items may hold a secret, and no partial copy is left behind.
+    // Items are not quoted: a comma or a bracket would end an item and start items of its own
+    // (a second login server in a pasted key, say). The message never repeats the item, which
+    // may be a secret.
     qsizetype size = 2;
-    for (const QString& item : items)
+    for (const QString& item : items) {
+        for (const QChar c : item)
+            if (c == u',' || c == u'[' || c == u']' || c.category() == QChar::Other_Control)
+                throw CoreError("an argument holds a comma, a bracket or a control character");
         size += item.size() + 2;
+    }
+    // Made in one buffer: the items may hold a secret, and no partial copy is left behind.
     QString text;
     text.reserve(size);
     text += QLatin1Char('[');

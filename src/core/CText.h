@@ -16,7 +16,8 @@ void freeCText(char* text);
 // pointer or a malformed sequence; the returned string holds valid UTF-8.
 std::string readCText(const char* text);
 
-// "[" + items joined by ", " + "]"; items are neither quoted nor escaped.
+// "[" + items joined by ", " + "]"; items are neither quoted nor escaped, so an item holding a
+// comma, a bracket or a control character is refused with CoreError.
 QString argListText(const QStringList& items);
 
 // Owns a buffer made by makeCText and frees it on every path out of a call site.

@@ -1,7 +1,7 @@
 #pragma once
 // The loaded core library. Each operation calls the export of the same name and hands back its
 // raw result; exports are looked up on first use, a failed lookup is retried on the next call,
-// and the library is never closed. CoreCalls.h wraps these in the caller's sequence.
+// and the library is never closed. LoadedCore (Core.h) wraps these in the caller's sequence.
 
 #include "CoreAbi.h"
 

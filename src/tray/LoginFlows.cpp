@@ -23,19 +23,6 @@ void LoginFlows::setControlServer(const QString& url) {
     m_loginArgs << QStringLiteral("--login-server=") + url;
 }
 
-QString LoginFlows::argListText(const QStringList& items) {
-    return '[' + items.join(QStringLiteral(", ")) + ']';
-}
-
-bool LoginFlows::isUnsafeAuthKey(const QString& key) {
-    // The argument text is not quoted: a comma or a bracket would end the key's argument and
-    // start arguments of the key's own (another login server, say).
-    for (const QChar c : key)
-        if (c == ',' || c == '[' || c == ']' || c.category() == QChar::Other_Control)
-            return true;
-    return false;
-}
-
 void LoginFlows::startKeyLogin(const QString& key) {
     // One at a time: a screen reader can press the button while it is disabled.
     if (m_host.loggingIn())
@@ -58,8 +45,8 @@ QCoro::Task<> LoginFlows::keyLoginAfterPause(QString key, quint64 windowClosesBe
 
 void LoginFlows::keyLogin(const QString& key) {
     int32_t code = -1;
-    if (key.isEmpty() || isUnsafeAuthKey(key)) {
-        qCDebug(lcTray, "key login refused: the key is empty or holds a separator of the argument text");
+    if (key.isEmpty()) {
+        qCDebug(lcTray, "key login refused: the key is empty");
     } else {
         QStringList args{QStringLiteral("up"), QStringLiteral("--timeout=0s")};
         args << m_loginArgs.mid(2);

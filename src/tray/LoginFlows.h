@@ -60,11 +60,6 @@ public:
     const QStringList& loginArgs() const { return m_loginArgs; }
     QString webLoginUrl() const { return m_webLoginUrl; }
 
-    // "[a, b, c]": the core's argument text.
-    static QString argListText(const QStringList& items);
-    // A key that could add arguments of its own to the core's login call.
-    static bool isUnsafeAuthKey(const QString& key);
-
 private:
     QCoro::Task<> keyLoginAfterPause(QString key, quint64 windowClosesBefore);
 

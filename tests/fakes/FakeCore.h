@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CText.h"
 #include "core/Core.h"
 #include "core/CoreError.h"
 
@@ -52,11 +53,14 @@ public:
         startPrefsTexts << json;
         return {"{}", startPrefsCode};
     }
+    // The login calls refuse what the real boundary refuses (argListText), before recording.
     int32_t loginByAuthKey(const QStringList& args) override {
+        argListText(args);
         keyLogins << args;
         return keyLoginCode;
     }
     CoreReply loginByWeb(const QStringList& args) override {
+        argListText(args);
         webLogins << args;
         if (webReplies.empty())
             return {"", 1};

@@ -4,7 +4,7 @@
 #include "SimControl.h"
 #include "core/BundlePaths.h"
 #include "core/CText.h"
-#include "core/CoreCalls.h"
+#include "core/Core.h"
 #include "core/CoreError.h"
 #include "core/DocumentError.h"
 #include "core/PrefsDocument.h"
@@ -93,7 +93,7 @@ private Q_SLOTS:
     // to fail, so that no copy of its own is there either.)
     void theKeyIsWipedAfterALogin() {
         sim({"fail", "LoginByAuthKey", "code"});
-        CoreBridge core(simLibrary);
+        LoadedCore core(simLibrary);
         QString key;
         key.reserve(64); // made in place: no earlier buffer of it is freed unwiped
         key += QStringLiteral("qrx-auth-");
@@ -108,36 +108,38 @@ private Q_SLOTS:
         QStringList args{QStringLiteral("up"), QStringLiteral("login")};
         args << QStringLiteral("--auth-key=") + key;
         wipe(key);
-        QCOMPARE(CoreCalls::loginByAuthKey(core, args), 5);
+        QCOMPARE(core.loginByAuthKey(args), 5);
         wipe(args[2]);
         QCOMPARE(occurrencesInMemory(masked8), 0);
         QCOMPARE(occurrencesInMemory(masked16), 0);
     }
 
     void everyExport() {
-        CoreBridge core(simLibrary);
-        QCOMPARE(CoreCalls::version(core), std::string("1.82.0-sim"));
-        QCOMPARE(readStatusDocument(CoreCalls::status(core).text).backendState.value(),
-                 std::string("NeedsLogin"));
+        LoadedCore core(simLibrary);
+        QCOMPARE(core.version(), std::string("1.82.0-sim"));
+        QCOMPARE(readStatusDocument(core.status().text).backendState.value(), std::string("NeedsLogin"));
 
-        QCOMPARE(CoreCalls::loginByAuthKey(core, {"up", "login", "--auth-key=qrx-auth-not-valid!"}), 2);
-        QCOMPARE(
-            CoreCalls::loginByAuthKey(core, {"up", "login", "--timeout=0s", "--auth-key=qrx-auth-12345678"}),
-            0);
-        const StatusDocument running = readStatusDocument(CoreCalls::status(core).text);
+        QCOMPARE(core.loginByAuthKey({"up", "login", "--auth-key=qrx-auth-not-valid!"}), 2);
+        // Refused before the library: the engine is not asked and stays logged out.
+        QVERIFY(!errorOf<CoreError>([&] {
+                     core.loginByAuthKey({"up", "login", "--auth-key=qrx-auth-12345678, --timeout=0s"});
+                 }).isEmpty());
+        QCOMPARE(readStatusDocument(core.status().text).backendState.value(), std::string("NeedsLogin"));
+        QCOMPARE(core.loginByAuthKey({"up", "login", "--timeout=0s", "--auth-key=qrx-auth-12345678"}), 0);
+        const StatusDocument running = readStatusDocument(core.status().text);
         QCOMPARE(running.backendState.value(), std::string("Running"));
         QCOMPARE(running.peer->size(), size_t(12));
 
-        CoreReply prefsReply = CoreCalls::prefs(core);
+        CoreReply prefsReply = core.prefs();
         QCOMPARE(prefsReply.code, 0);
         PrefsDocument prefs = readPrefsDocument(prefsReply.text);
         QVERIFY(prefs.loggedIn());
         prefs.corpDNS = false;
-        QCOMPARE(CoreCalls::startPrefs(core, writePrefsDocument(prefs)).code, 0);
-        QCOMPARE(readPrefsDocument(CoreCalls::prefs(core).text).corpDNS.value(), false);
+        QCOMPARE(core.startPrefs(writePrefsDocument(prefs)).code, 0);
+        QCOMPARE(readPrefsDocument(core.prefs().text).corpDNS.value(), false);
 
-        QCOMPARE(CoreCalls::logout(core), 0);
-        const CoreReply web = CoreCalls::loginByWeb(core, {"login", "--timeout=3s"});
+        QCOMPARE(core.logout(), 0);
+        const CoreReply web = core.loginByWeb({"login", "--timeout=3s"});
         QCOMPARE(web.code, 0);
         QVERIFY(QString::fromStdString(web.text).startsWith("http://127.0.0.1:"));
     }
@@ -146,11 +148,11 @@ private Q_SLOTS:
     // values, byte for byte; only the switched key changes.
     void prefsComeBackWhole() {
         sim({"login"});
-        CoreBridge core(simLibrary);
-        const std::string engineText = CoreCalls::prefs(core).text;
+        LoadedCore core(simLibrary);
+        const std::string engineText = core.prefs().text;
         PrefsDocument prefs = readPrefsDocument(engineText);
         prefs.corpDNS = false;
-        QCOMPARE(CoreCalls::startPrefs(core, writePrefsDocument(prefs)).code, 0);
+        QCOMPARE(core.startPrefs(writePrefsDocument(prefs)).code, 0);
 
         QFile file(m_state.filePath("received-prefs.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -177,8 +179,8 @@ private Q_SLOTS:
                  QStringLiteral(QUORIX_BUILD_DIR "/tests/../lib/lib_quorix.so"));
         QCOMPARE(BundlePaths::resourcesDir(), QStringLiteral(QUORIX_BUILD_DIR "/tests/../share/quorix"));
         QCOMPARE(BundlePaths::toolName(), QStringLiteral("qrx"));
-        CoreBridge core;
-        QCOMPARE(CoreCalls::version(core), std::string("1.82.0-sim"));
+        LoadedCore core;
+        QCOMPARE(core.version(), std::string("1.82.0-sim"));
     }
 
     void libraryThatCannotBeLoaded() {
@@ -189,13 +191,13 @@ private Q_SLOTS:
     }
 
     void missingExportFailsOnlyThatCall() {
-        CoreBridge core(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix_without_Logout.so"));
-        QCOMPARE(CoreCalls::version(core), std::string("1.82.0-sim"));
+        LoadedCore core(QStringLiteral(QUORIX_BUILD_DIR "/lib/lib_quorix_without_Logout.so"));
+        QCOMPARE(core.version(), std::string("1.82.0-sim"));
         for (int attempt = 0; attempt < 2; ++attempt) { // not remembered as failed: looked up again
-            const QString error = errorOf<CoreError>([&] { CoreCalls::logout(core); });
+            const QString error = errorOf<CoreError>([&] { core.logout(); });
             QVERIFY2(error.contains("no export Logout"), qPrintable(error));
         }
-        QCOMPARE(CoreCalls::status(core).code, 0);
+        QCOMPARE(core.status().code, 0);
     }
 
     // Each failure of a returned text raises at the call site; argument buffers are freed on
@@ -211,16 +213,16 @@ private Q_SLOTS:
     void badReturnedTexts() {
         QFETCH(QString, mode);
         QFETCH(QString, message);
-        CoreBridge core(simLibrary);
+        LoadedCore core(simLibrary);
         for (const char* name : {"GetVersion", "GetStatus", "GetPrefs", "StartPrefs", "LoginByWeb"})
             sim({"fail", name, mode});
         const std::function<void()> calls[] = {
-            [&] { CoreCalls::version(core); },
-            [&] { CoreCalls::status(core); },
-            [&] { CoreCalls::prefs(core); },
-            [&] { CoreCalls::startPrefs(core, "{}"); },
+            [&] { core.version(); },
+            [&] { core.status(); },
+            [&] { core.prefs(); },
+            [&] { core.startPrefs("{}"); },
             [&] {
-                CoreCalls::loginByWeb(core, {"login", "--auth-key=qrx-auth-12345678"});
+                core.loginByWeb({"login", "--auth-key=qrx-auth-12345678"});
             },
         };
         for (const auto& call : calls) {
@@ -230,13 +232,13 @@ private Q_SLOTS:
     }
 
     void failureCodeStillCarriesItsText() {
-        CoreBridge core(simLibrary);
+        LoadedCore core(simLibrary);
         sim({"fail", "GetStatus", "code"});
-        const CoreReply reply = CoreCalls::status(core);
+        const CoreReply reply = core.status();
         QVERIFY(reply.code != 0);
         QVERIFY(QString::fromStdString(reply.text).contains("simulated failure"));
         sim({"fail", "GetPrefs", "malformed"});
-        const CoreReply prefs = CoreCalls::prefs(core); // the text is read; converting it fails
+        const CoreReply prefs = core.prefs(); // the text is read; converting it fails
         QVERIFY(!errorOf<DocumentError>([&] { readPrefsDocument(prefs.text); }).isEmpty());
     }
 
@@ -249,6 +251,13 @@ private Q_SLOTS:
         QCOMPARE(empty.get()[0], '\0');
         QCOMPARE(argListText({}), QStringLiteral("[]"));
         QCOMPARE(argListText({"up", "--auth-key=k"}), QStringLiteral("[up, --auth-key=k]"));
+        // An item that would end itself and start items of its own is refused, without its text.
+        for (const char* item : {"k, --login-server=https://evil.example", "k]", "[k", "k\n--reset"}) {
+            const QString error = errorOf<CoreError>([&] {
+                argListText({"up", "--auth-key=" + QString::fromUtf8(item)});
+            });
+            QVERIFY2(error.contains("comma, a bracket") && !error.contains("auth-key"), qPrintable(error));
+        }
         QVERIFY(!errorOf<CoreError>([] { readCText("\xc3\x28"); }).isEmpty());
         QVERIFY(!errorOf<CoreError>([] { readCText("\xed\xa0\x80"); }).isEmpty()); // a surrogate
     }

@@ -122,9 +122,10 @@ private Q_SLOTS:
         QVERIFY(!rig->host.busy);
         QCOMPARE(rig->core.keyLogins.size(), sent ? 1 : 0);
         if (sent)
-            QCOMPARE(LoginFlows::argListText(rig->core.keyLogins[0]),
-                     "[up, --timeout=0s, --accept-routes=false, --accept-dns=false, --login-server=" +
-                         controlUrl + ", --auth-key=" + key + ", --reset=true, --force-reauth=true]");
+            QCOMPARE(rig->core.keyLogins[0],
+                     QStringList({"up", "--timeout=0s", "--accept-routes=false", "--accept-dns=false",
+                                  "--login-server=" + controlUrl, "--auth-key=" + key, "--reset=true",
+                                  "--force-reauth=true"}));
         const QStringList expected =
             joined ? QStringList{"notify 正在连接注册中心,请稍等...", "notify 您已经成功加入新的网络!",
                                  "closeWindow"}
@@ -144,9 +145,8 @@ private Q_SLOTS:
         rig->host.statusText = R"({"BackendState": "Running", "TailscaleIPs": ["100.64.0.1"]})";
         QCoro::waitFor(rig->flows.webLogin());
         QCOMPARE(rig->core.webLogins.size(), 5);
-        QCOMPARE(LoginFlows::argListText(rig->core.webLogins[0]),
-                 "[login, --timeout=3s, --accept-routes=false, --accept-dns=false, --login-server=" +
-                     controlUrl + "]");
+        QCOMPARE(rig->core.webLogins[0], QStringList({"login", "--timeout=3s", "--accept-routes=false",
+                                                      "--accept-dns=false", "--login-server=" + controlUrl}));
         QCOMPARE(rig->opener.opened, QList<QUrl>{QUrl("https://login.example.net/a/1")});
         QCOMPARE(rig->timers.sleeps,
                  QList<std::chrono::milliseconds>({2000ms, 2000ms, 2000ms, 2000ms, 3000ms}));

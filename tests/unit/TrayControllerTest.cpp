@@ -454,9 +454,10 @@ private Q_SLOTS:
         QCOMPARE(controller->loginButtonLabel(), QStringLiteral("登录"));
         QCOMPARE(rig->core.keyLogins.size(), sent ? 1 : 0);
         if (sent)
-            QCOMPARE(LoginFlows::argListText(rig->core.keyLogins[0]),
-                     "[up, --timeout=0s, --accept-routes=false, --accept-dns=false, --login-server=" +
-                         controlUrl + ", --auth-key=" + key + ", --reset=true, --force-reauth=true]");
+            QCOMPARE(rig->core.keyLogins[0],
+                     QStringList({"up", "--timeout=0s", "--accept-routes=false", "--accept-dns=false",
+                                  "--login-server=" + controlUrl, "--auth-key=" + key, "--reset=true",
+                                  "--force-reauth=true"}));
         QCOMPARE(rig->window.visible, !joined);
         QCOMPARE(controller->authKeyError(),
                  joined ? QString() : QStringLiteral("登录失败, 请检查您的密钥是否正确或者联系子网管理员!"));

@@ -1,4 +1,4 @@
-#include "CoreCalls.h"
+#include "Core.h"
 
 #include "CText.h"
 
@@ -13,27 +13,25 @@ CoreReply read(CoreResult result) {
 
 } // namespace
 
-namespace CoreCalls {
-
-std::string version(CoreBridge& core) {
-    return readCText(core.GetVersion());
+std::string LoadedCore::version() {
+    return readCText(m_bridge.GetVersion());
 }
 
-CoreReply status(CoreBridge& core) {
-    return read(core.GetStatus());
+CoreReply LoadedCore::status() {
+    return read(m_bridge.GetStatus());
 }
 
-CoreReply prefs(CoreBridge& core) {
-    return read(core.GetPrefs());
+CoreReply LoadedCore::prefs() {
+    return read(m_bridge.GetPrefs());
 }
 
-CoreReply startPrefs(CoreBridge& core, const std::string& prefsJson) {
+CoreReply LoadedCore::startPrefs(const std::string& prefsJson) {
     CTextBuffer prefs(makeCText(prefsJson));
     CTextBuffer reserved(makeCText(std::string_view()));
-    return read(core.StartPrefs(prefs.get(), reserved.get()));
+    return read(m_bridge.StartPrefs(prefs.get(), reserved.get()));
 }
 
-int32_t loginByAuthKey(CoreBridge& core, const QStringList& args) {
+int32_t LoadedCore::loginByAuthKey(const QStringList& args) {
     // The key passes through three buffers of ours; each is zeroed before it is freed.
     struct Texts {
         QString list;
@@ -46,16 +44,14 @@ int32_t loginByAuthKey(CoreBridge& core, const QStringList& args) {
     texts.utf8 = texts.list.toUtf8();
     SecretCTextBuffer text(
         makeCText(std::string_view(texts.utf8.constData(), std::size_t(texts.utf8.size()))));
-    return core.LoginByAuthKey(text.get());
+    return m_bridge.LoginByAuthKey(text.get());
 }
 
-CoreReply loginByWeb(CoreBridge& core, const QStringList& args) {
+CoreReply LoadedCore::loginByWeb(const QStringList& args) {
     CTextBuffer text(makeCText(argListText(args)));
-    return read(core.LoginByWeb(text.get()));
+    return read(m_bridge.LoginByWeb(text.get()));
 }
 
-int32_t logout(CoreBridge& core) {
-    return core.Logout();
+int32_t LoadedCore::logout() {
+    return m_bridge.Logout();
 }
-
-} // namespace CoreCalls
