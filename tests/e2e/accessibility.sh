@@ -10,7 +10,6 @@ start_client
 await_icon "no tray icon"
 wait_for 20 icon_is red || fail "the icon did not turn red before a login"
 
-tree() { $ATSPI tree Quorix >"$OUT/$1.txt" || fail "no accessibility tree ($1)"; }
 # Exactly one element with this role and name.
 heard_once() { # file role name
     local n
@@ -18,14 +17,13 @@ heard_once() { # file role name
     [ "$n" = 1 ] || fail "$1: '$3' ($2) is heard $n times: $(cat "$OUT/$1.txt")"
 }
 named_anywhere() { cut -d'|' -f3 "$OUT/$1.txt" | grep -cFx -- "$2" || true; }
-window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
 
 # 登录网络 → 密钥登录: the key typed, the field read over AT-SPI.
 menu_pick 登录网络 密钥登录
 wait_for 15 window_shown || fail "密钥登录 showed no window"
-sleep 1
-WIN=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
-xdotool windowfocus --sync "$WIN" # the key field has the focus
+WIN=$(tray_window)
+xdotool windowfocus --sync "$WIN"
+wait_for 10 focus_is "password text|授权密钥" || fail "the key field has no focus at open"
 xdotool type --delay 40 "qrx-auth-a11y12345"
 tree key
 grep -qFx "2|password text|授权密钥|请输入有效的子网授权密钥" "$OUT/key.txt" || fail "the key field is not named: $(grep 'password' "$OUT/key.txt")"
@@ -62,9 +60,9 @@ button.queryAction().doAction(0)
 PY
 grep -qx "before True" "$OUT/login_states.txt" && grep -qx "busy False 正在登录..." "$OUT/login_states.txt" \
     || fail "登录 is not heard as it is: $(cat "$OUT/login_states.txt")"
-wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "the key login did not close the window"
+wait_for 20 window_gone || fail "the key login did not close the window"
 wait_for 10 grep -q '您已经成功加入新的网络!' "$OUT/notifications.jsonl" || fail "no notification of the joined network"
-sleep 2
+# A second login would have said so at its press, before the first one ended.
 [ "$(grep -c '正在连接注册中心' "$OUT/notifications.jsonl")" = 1 ] || fail "a press while busy started a second login: $(cat "$OUT/notifications.jsonl")"
 ! grep -rqI 'qrx-auth-a11y12345' "$OUT" || fail "the key appears in the output"
 # Joined: the next press shows the device connected.
@@ -74,8 +72,7 @@ wait_for 20 icon_is white || fail "the icon did not turn white after the key log
 
 menu_pick 关于
 wait_for 15 window_shown || fail "关于 showed no window"
-sleep 1
-tree about
+await_tree about "push button" 确定
 screenshot about_view
 for button in 访问官网 确定; do
     heard_once about "push button" "$button"
@@ -83,16 +80,15 @@ for button in 访问官网 确定; do
 done
 heard_once about label "© Quorix"
 $ATSPI press Quorix 确定 || fail "确定 cannot be pressed over AT-SPI"
-wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "确定 did not close the window"
+wait_for 10 window_gone || fail "确定 did not close the window"
 
 # 退出网络: the confirmation's two buttons; 取消 pressed by name.
 menu_pick 退出网络
 wait_for 15 window_shown || fail "退出网络 showed no window"
-sleep 1
-tree confirm
+await_tree confirm "push button" 取消
 heard_once confirm "push button" 取消
 heard_once confirm "push button" 确认退出
 $ATSPI press Quorix 取消 || fail "取消 cannot be pressed over AT-SPI"
-wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "取消 did not close the window"
+wait_for 10 window_gone || fail "取消 did not close the window"
 
 echo "PASS: buttons heard once and pressed by name, the rights holder shown, the key field named and masked"

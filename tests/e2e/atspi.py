@@ -4,6 +4,7 @@
   atspi.py tree APP            one line an element: depth, role, name, description
   atspi.py press APP NAME      runs the first action of the first element named NAME
   atspi.py type APP NAME TEXT  replaces the text of the editable element named NAME
+  atspi.py text APP NAME       the text of the element named NAME
   atspi.py focused APP         the role and name of the innermost element with the focus
 
 Exits 1 when the application or the element is not there. Flows of their own import
@@ -49,6 +50,8 @@ def main():
         if not focused:
             sys.exit("atspi: nothing has the focus")
         print(f"{focused[-1].getRoleName()}|{focused[-1].name}")
+    elif verb == "text":
+        print(named(app, sys.argv[3]).queryText().getText(0, -1))
     elif verb == "type":
         text = named(app, sys.argv[3]).queryEditableText()
         text.setTextContents(sys.argv[4])

@@ -36,7 +36,7 @@ left_click_red_icon 40 "$PANEL" "Cinnamon's panel"
 
 # 关于 from that menu shows the window.
 xdotool key --delay 150 $(menu_keys 关于)
-wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "关于 showed no window"
+wait_for 15 window_shown || fail "关于 showed no window"
 screenshot about
 
 # xapp-sn-watcher restarts (Cinnamon may have started its own): the icon comes back where it

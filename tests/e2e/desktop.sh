@@ -121,8 +121,8 @@ open_menu() {
     local try
     for try in 1 2 3; do
         xdotool mousemove --window "$ICON" 11 15 click 1
-        if wait_for 4 sh -c '[ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -ge 2 ]'; then
-            sleep 0.3
+        if wait_for 4 menu_open; then
+            sleep 0.3 # the menu takes the keyboard as it maps
             return 0
         fi
     done
@@ -143,7 +143,7 @@ menu_keys() { # label...
 # PICK_OPEN=1 the last entry, a submenu, is opened instead of picked.
 menu_pick() { # label...
     # A menu closed just before may still be going away.
-    wait_for 2 sh -c '[ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -lt 2 ]' || true
+    wait_for 2 menu_closed || true
     open_menu
     local keys
     keys=$(menu_keys "$@")
@@ -157,15 +157,40 @@ menu_pick() { # label...
     xdotool key --delay 150 $keys
 }
 
-# The session bus's StatusNotifierWatcher has a host registered.
-sni_host_registered() {
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-        string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+# A property of the session bus's StatusNotifierWatcher, as dbus-send prints it; AS, when set, is
+# the command prefix that runs it in another user's session.
+watcher() { # property
+    ${AS:-} dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1" 2>/dev/null
 }
+sni_host_registered() { [[ $(watcher IsStatusNotifierHostRegistered) == *"boolean true"* ]]; }
+item_registered() { [[ $(watcher RegisteredStatusNotifierItems) == *StatusNotifierItem* ]]; }
 
-# How many windows of the client are shown.
+# How many windows of the client are shown; whether they are exactly N.
 client_windows() { { xdotool search --onlyvisible --classname quorix 2>/dev/null || true; } | wc -l; }
+client_windows_are() { [ "$(client_windows)" -eq "$1" ]; }
+# The client's open menu: a shown window of the client's typed a popup menu (its icon and its
+# window are not). Prints the window.
+menu_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --classname quorix 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && echo "$w" && return 0
+    done
+    return 1
+}
+menu_open() { menu_window >/dev/null; }
+menu_closed() { ! menu_open; }
+# A submenu open in the client's menu: the icon, the menu and the submenu are shown.
+submenu_open() { [ "$(client_windows)" -ge 3 ]; }
+# The client's shown window (titled with the product's name; the icon and the menus are not):
+# prints it. window_shown and window_gone say whether there is one.
+tray_window() {
+    local w
+    w=$(xdotool search --onlyvisible --name '^Quorix$' 2>/dev/null | head -n1)
+    [ -n "$w" ] && echo "$w"
+}
+window_shown() { tray_window >/dev/null; }
+window_gone() { ! window_shown; }
 
 # A real left click (XTEST) at X, Y on a host that asks the item for its menu (Activate): fails
 # unless exactly one window of the client's, its menu, maps, the client heard the request, and the
@@ -177,7 +202,7 @@ click_opens_fresh_menu() { # x y first-entry
     /usr/bin/python3 "$E2E_DIR/map_time.py" "$1" "$2" quorix "$OUT/map_time.txt" ||
         fail "no window of the client mapped within 10 s of a left click"
     MENU_MS=$(cat "$OUT/map_time.txt")
-    wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
+    wait_for 10 client_windows_are $((before + 1)) ||
         fail "a left click opened $(($(client_windows) - before)) windows of the client, not one menu"
     screenshot menu
     echo "left click → menu mapped: $MENU_MS ms"
@@ -188,6 +213,49 @@ click_opens_fresh_menu() { # x y first-entry
     # SIGPIPE, which pipefail counts as a failure.)
     grep -q " $3\$" <<<"$("$BUILD/tests/sni_host" layout "$service" 2>/dev/null)" ||
         fail "the menu opened by the click is stale (menu.png)"
+}
+
+# The pixels of a screen region (W H X Y) whose colour is close to R G B: "<count> <x> <y>", the
+# point the centre of those pixels on the screen (0 0 when there are none).
+colour_pixels() { # file w h x y r g b
+    convert "$1" -crop "$2x$3+$4+$5" +repage -depth 8 txt:- |
+        awk -v r="$6" -v g="$7" -v b="$8" -v x0="$4" -v y0="$5" 'NR > 1 {
+            split($1, p, /[,:]/)
+            sub(/^[^(]*\(/, ""); split($0, c, /[,)]/)
+            dr = c[1] - r; dg = c[2] - g; db = c[3] - b
+            if (dr * dr + dg * dg + db * db < 2500) { n++; sx += p[1]; sy += p[2] } }
+            END { if (n) printf "%d %d %d\n", n, x0 + sx / n, y0 + sy / n; else print "0 0 0" }'
+}
+count_colour() { # file w h x y r g b
+    colour_pixels "$@" | cut -d' ' -f1
+}
+# The pixels of exactly COLOUR ("#303030") in the area W×H at X,Y of FILE: a menu's background.
+exact_colour_count() { # file w h x y colour
+    convert "$1" -crop "$2x$3+$4+$5" +repage -fill black +opaque "$6" -fill white -opaque "$6" \
+        -format "%[fx:round(mean*w*h)]" info:
+}
+
+# Counts the pixels of the tray icon close to R G B in a fresh screenshot named NAME: the icon's
+# window (ICON), or the screen area ICON_AREA ("W H X Y") where a panel draws the icon itself.
+icon_colour() { # name r g b
+    local WIDTH HEIGHT X Y
+    if [ -n "${ICON_AREA:-}" ]; then
+        read -r WIDTH HEIGHT X Y <<<"$ICON_AREA"
+    else
+        eval "$(xdotool getwindowgeometry --shell "$ICON" | sed -n 's/^\(WIDTH\|HEIGHT\|X\|Y\)=/\1=/p')"
+    fi
+    import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
+    count_colour "$OUT/$1.png" "$WIDTH" "$HEIGHT" "$X" "$Y" "$2" "$3" "$4"
+}
+
+icon_is() { # colour name: red, white or blue
+    local n
+    case $1 in
+    red) n=$(icon_colour "icon_$1" 217 48 37) ;;
+    white) n=$(icon_colour "icon_$1" 255 255 255) ;;
+    blue) n=$(icon_colour "icon_$1" 30 111 217) ;;
+    esac
+    [ "$n" -ge 20 ]
 }
 
 # A screenshot NAME of the screen, and the pixels close to R G B in its region W H X Y:

@@ -27,19 +27,22 @@ PY
 name=${picked[0]} address=${picked[1]} os=${picked[2]} dns_name=${picked[3]}
 other=${picked[4]} other_address=${picked[5]}
 
-window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 clipboard_is() { [ "$(clipboard)" = "$1" ]; }
+SEARCH="text|查找设备"
+# The search's text, as a screen reader reads it.
+search_text() { $ATSPI text Quorix 查找设备 2>/dev/null; }
+search_is() { [ "$(search_text)" = "$1" ]; }
 
 menu_pick 我的设备 查找设备...
 wait_for 15 window_shown || fail "查找设备... showed no window"
-WIN=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
+WIN=$(tray_window)
 xdotool windowfocus --sync "$WIN"
-sleep 1
-screenshot devices_view
 # The focus is in the search: typing goes there without a click.
+wait_for 10 focus_is "$SEARCH" || fail "the search has no focus at open: $($ATSPI focused Quorix)"
+screenshot devices_view
 xdotool type --delay 60 "${name:1}"
-sleep 1
+wait_for 10 rows_are 1 || fail "'${name:1}' shows $(rows_heard | grep -c .) rows: $(rows_heard | head -n5)"
 screenshot devices_found
 xdotool key Return
 wait_for 10 clipboard_is "$address" ||
@@ -59,32 +62,30 @@ grep -qF '|查找设备|' "$OUT/found.txt" || fail "the search field is not name
 
 # Escape clears the search: every device is back, the window stays.
 xdotool key Escape
-sleep 1
-$ATSPI tree Quorix >"$OUT/cleared.txt"
-[ "$(awk -F'|' '$2 == "list item"' "$OUT/cleared.txt" | wc -l)" -gt 1 ] || fail "Escape did not clear the search"
+wait_for 10 search_is "" || fail "Escape did not clear the search: '$(search_text)'"
+wait_for 10 sh -c "[ \$($ATSPI tree Quorix | awk -F'|' '\$2 == \"list item\"' | wc -l) -gt 1 ]" ||
+    fail "Escape brought no device back"
 window_shown || fail "the first Escape closed the window"
 # Down moves the selection and the focus to the next row, which a screen reader then says.
 xdotool key Down
-sleep 0.5
-focused=$($ATSPI focused Quorix) || fail "nothing has the focus after Down"
-[[ "$focused" == "list item|"*", 100.64."*", "* ]] || fail "after Down the focus is on '$focused', not a row"
+row_focused() { [[ "$($ATSPI focused Quorix 2>/dev/null)" == "list item|"*", 100.64."*", "* ]]; }
+wait_for 10 row_focused || fail "after Down the focus is on '$($ATSPI focused Quorix)', not a row"
 
 # Another device, found and pressed by the name a screen reader hears; typed on a row, the text
 # goes to the search.
 xdotool type --delay 60 "${other:1}"
-sleep 1
-$ATSPI tree Quorix >"$OUT/other.txt"
-spoken=$(awk -F'|' '$2 == "list item" {print $3}' "$OUT/other.txt")
-[[ "$spoken" == "$other, $other_address, "* ]] || fail "the other device is heard as '$spoken'"
+other_heard() { [[ "$(rows_heard)" == "$other, $other_address, "* ]]; }
+wait_for 10 other_heard || fail "the other device is heard as '$(rows_heard | head -n5)'"
+spoken=$(rows_heard)
 $ATSPI press Quorix "$spoken" || fail "the row cannot be pressed over AT-SPI"
 wait_for 10 clipboard_is "$other_address" ||
     fail "pressing the row copied '$(clipboard)', not $other_address"
 
 # Escape twice: the search, then the window.
 xdotool key Escape
-sleep 0.5
+wait_for 10 search_is "" || fail "Escape did not clear the search"
 xdotool key Escape
-wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "Escape did not close the window"
+wait_for 10 window_gone || fail "Escape did not close the window"
 
 # A name another member chose: a look-alike K (U+212A, which the search folds to k as it folds K),
 # a line break that must not start a row of its own, and an emoji with a skin tone (U+1F44D
@@ -97,25 +98,26 @@ print(i, p["TailscaleIPs"][0])
 PY
 )
 "$SIM" name "$index" $'\xe2\x84\xaaitchen\ncorner \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd' >/dev/null
-rows_heard() { $ATSPI tree Quorix | awk -F'|' '$2 == "list item" {print $3}'; }
 menu_pick 我的设备 查找设备... # the press reads the engine again
 wait_for 15 window_shown || fail "查找设备... showed no window the second time"
-xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)"
+xdotool windowfocus --sync "$(tray_window)"
+wait_for 10 focus_is "$SEARCH" || fail "the search has no focus at the second open"
 xdotool type --delay 60 "kitchen "
 xdotool type --delay 60 $'\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd'
-wait_for 10 sh -c "[ \"\$($ATSPI tree Quorix | awk -F'|' '\$2 == \"list item\"' | wc -l)\" = 1 ]" ||
-    fail "'kitchen' and the emoji do not find the device alone: $(rows_heard)"
+wait_for 10 search_is $'kitchen \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd' || fail "the search reads '$(search_text)'"
+wait_for 10 rows_are 1 || fail "'kitchen' and the emoji do not find the device alone: $(rows_heard)"
 [[ "$(rows_heard)" == $'\xe2\x84\xaaitchen corner \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd, '"$odd_address, "* ]] ||
     fail "the device is not heard on one line: $(rows_heard)"
 screenshot devices_odd_name
 xdotool key Down
-sleep 0.5
-xdotool key BackSpace # the skin tone goes with its emoji: 👍 alone still finds it
-sleep 1
-[ "$(rows_heard | grep -c .)" = 1 ] || fail "Backspace on the row left $(rows_heard | grep -c .) rows: $(rows_heard)"
+wait_for 10 row_focused || fail "Down did not reach the row"
+# Backspace on a row edits the search: the emoji goes whole, with its skin tone.
+xdotool key BackSpace
+wait_for 10 search_is "kitchen " || fail "Backspace on the row left the search '$(search_text)'"
+rows_are 1 || fail "'kitchen ' shows $(rows_heard | grep -c .) rows: $(rows_heard)"
 xdotool key Escape
-sleep 0.5
+wait_for 10 search_is "" || fail "Escape did not clear the search"
 xdotool key Escape
-wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "Escape did not close the window"
+wait_for 10 window_gone || fail "Escape did not close the window"
 client_alive || fail "the client ended"
 echo "PASS: $name found by '${name:1}' among 5,000 and copied; rows heard and pressed over AT-SPI; Escape clears, then closes; a name with a look-alike K, a line break and an emoji found, heard on one line, and Backspace on a row takes the emoji away whole"

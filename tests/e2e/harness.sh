@@ -48,6 +48,26 @@ ATSPI="/usr/bin/python3 $E2E_DIR/atspi.py"
 press() { # name
     $ATSPI press Quorix "$1" || fail "no '$1' to press in the window"
 }
+# The window's accessibility tree, one element a line (depth|role|name|description), saved as
+# $OUT/NAME.txt; tree fails the flow when there is none, tree_now only answers.
+tree_now() { $ATSPI tree Quorix >"$OUT/$1.txt" 2>/dev/null; }
+tree() { tree_now "$1" || fail "no accessibility tree ($1)"; }
+# Whether the tree saved as NAME has an element with this role and name.
+in_tree() { # name role label
+    awk -F'|' -v role="$2" -v name="$3" '$2 == role && $3 == name {found = 1} END {exit !found}' "$OUT/$1.txt"
+}
+tree_with() { tree_now "$1" && in_tree "$@"; }
+# Saves the tree as NAME once it has an element with this role and name (a view is built as it
+# shows); fails the flow when it does not within 10 s.
+await_tree() { # name role label
+    wait_for 10 tree_with "$@" ||
+        fail "$1: no $2 '$3' in: $(cut -d'|' -f2,3 "$OUT/$1.txt" 2>/dev/null | tr '\n' ';')"
+}
+# Whether the element with the focus is ROLE|NAME ("password text|授权密钥").
+focus_is() { [ "$($ATSPI focused Quorix 2>/dev/null)" = "$1" ]; }
+# The rows of the devices list as a screen reader hears them, one a line.
+rows_heard() { $ATSPI tree Quorix 2>/dev/null | awk -F'|' '$2 == "list item" {print $3}'; }
+rows_are() { [ "$(rows_heard | grep -c .)" = "$1" ]; }
 
 # A flow that sets ACCESSIBLE=1 before it starts the desktop gets an accessibility bus, a client
 # that speaks to it, and press: the window's buttons pressed by their names.
@@ -128,49 +148,6 @@ await_clean_exit() { # what ended it
     [ "$status" -eq 0 ] || fail "the client ended with status $status on $1"
     ! grep -Eq 'ERROR: AddressSanitizer|runtime error:' "$OUT/client.log" ||
         fail "the sanitizers reported on $1: $(grep -E -m1 'ERROR: AddressSanitizer|runtime error:' "$OUT/client.log")"
-}
-
-# The pixels of a screen region (W H X Y) whose colour is close to R G B: "<count> <x> <y>", the
-# point the centre of those pixels on the screen (0 0 when there are none).
-colour_pixels() { # file w h x y r g b
-    convert "$1" -crop "$2x$3+$4+$5" +repage -depth 8 txt:- |
-        awk -v r="$6" -v g="$7" -v b="$8" -v x0="$4" -v y0="$5" 'NR > 1 {
-            split($1, p, /[,:]/)
-            sub(/^[^(]*\(/, ""); split($0, c, /[,)]/)
-            dr = c[1] - r; dg = c[2] - g; db = c[3] - b
-            if (dr * dr + dg * dg + db * db < 2500) { n++; sx += p[1]; sy += p[2] } }
-            END { if (n) printf "%d %d %d\n", n, x0 + sx / n, y0 + sy / n; else print "0 0 0" }'
-}
-count_colour() { # file w h x y r g b
-    colour_pixels "$@" | cut -d' ' -f1
-}
-# The pixels of exactly COLOUR ("#303030") in the area W×H at X,Y of FILE: a menu's background.
-exact_colour_count() { # file w h x y colour
-    convert "$1" -crop "$2x$3+$4+$5" +repage -fill black +opaque "$6" -fill white -opaque "$6" \
-        -format "%[fx:round(mean*w*h)]" info:
-}
-
-# Counts the pixels of the tray icon close to R G B in a fresh screenshot named NAME: the icon's
-# window (ICON), or the screen area ICON_AREA ("W H X Y") where a panel draws the icon itself.
-icon_colour() { # name r g b
-    local WIDTH HEIGHT X Y
-    if [ -n "${ICON_AREA:-}" ]; then
-        read -r WIDTH HEIGHT X Y <<<"$ICON_AREA"
-    else
-        eval "$(xdotool getwindowgeometry --shell "$ICON" | sed -n 's/^\(WIDTH\|HEIGHT\|X\|Y\)=/\1=/p')"
-    fi
-    import -display "$DISPLAY" -window root "PNG32:$OUT/$1.png"
-    count_colour "$OUT/$1.png" "$WIDTH" "$HEIGHT" "$X" "$Y" "$2" "$3" "$4"
-}
-
-icon_is() { # colour name: red, white or blue
-    local n
-    case $1 in
-    red) n=$(icon_colour "icon_$1" 217 48 37) ;;
-    white) n=$(icon_colour "icon_$1" 255 255 255) ;;
-    blue) n=$(icon_colour "icon_$1" 30 111 217) ;;
-    esac
-    [ "$n" -ge 20 ]
 }
 
 # The notifications the recording server received, one title a line.

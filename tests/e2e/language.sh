@@ -14,12 +14,8 @@ start_client LANG=en_US.UTF-8
 await_icon "no tray icon"
 wait_for 20 icon_is red || fail "the icon did not turn red before a login"
 
-window_shown() { xdotool search --onlyvisible --name '^Quorix$' | grep -q .; }
-window_gone() { ! window_shown; }
-tree() { $ATSPI tree Quorix >"$OUT/$1.txt" || fail "no accessibility tree ($1)"; }
 has() { # file role name
-    awk -F'|' -v role="$2" -v name="$3" '$2 == role && $3 == name {found = 1} END {exit !found}' "$OUT/$1.txt" ||
-        fail "$1: no $2 '$3' in: $(cut -d'|' -f2,3 "$OUT/$1.txt" | tr '\n' ';')"
+    in_tree "$@" || fail "$1: no $2 '$3' in: $(cut -d'|' -f2,3 "$OUT/$1.txt" | tr '\n' ';')"
 }
 menu() { "$BUILD/tests/sni_host" read "$("$BUILD/tests/sni_host" owner "$CLIENT_PID")" >"$OUT/$1.txt" || fail "no menu ($1)"; }
 # The menu's own entries (depth 1), without the engine's texts.
@@ -28,13 +24,11 @@ top_labels() { awk '$2 == 1' "$OUT/$1.txt" | sed -E 's/^[0-9]+ 1 (\(disabled\) )
 # The key view: Log in with an empty key gives the error line; then a key joins the network.
 menu_pick "Join network" "Log in with a key"
 wait_for 15 window_shown || fail "Log in with a key showed no window"
-WIN=$(xdotool search --onlyvisible --name '^Quorix$' | head -n1)
+WIN=$(tray_window)
 xdotool windowfocus --sync "$WIN"
-sleep 1
+await_tree key_open "push button" "Log in"
 $ATSPI press Quorix "Log in" || fail "no button Log in"
-sleep 0.5
-tree key
-has key label "Please enter a valid authorization key"
+await_tree key label "Please enter a valid authorization key"
 has key label "Log in with an authorization key"
 has key "password text" "Authorization key"
 screenshot key_view_en
@@ -57,21 +51,17 @@ grep -qE '^[0-9]+ 2 .*\] \(.*\) \[(direct|idle|relayed|offline)\]$' "$OUT/menu_e
     fail "no device entry with an English connection kind"
 PICK_SCREENSHOT=menu_en menu_pick "My devices" "Find a device..."
 wait_for 15 window_shown || fail "Find a device... showed no window"
-sleep 1
-tree devices
-has devices list Devices
+await_tree devices list Devices
 has devices text "Find a device"
-awk -F'|' '$2 == "list item"' "$OUT/devices.txt" | grep -qE ', (online, (direct|idle|relayed)|offline)\|' ||
-    fail "the rows are not heard in English: $(awk -F'|' '$2 == "list item"' "$OUT/devices.txt")"
+english_rows() { rows_heard | grep -qE ', (online, (direct|idle|relayed)|offline)$'; }
+wait_for 10 english_rows || fail "the rows are not heard in English: $(rows_heard | head -n5)"
 screenshot devices_view_en
 xdotool key Escape
 wait_for 10 window_gone || fail "Escape did not close the devices view"
 
 menu_pick About
 wait_for 15 window_shown || fail "About showed no window"
-sleep 1
-tree about
-has about "push button" "Visit website"
+await_tree about "push button" "Visit website"
 has about "push button" "OK"
 has about label "Desktop version"
 has about label "Core version"
@@ -81,9 +71,7 @@ wait_for 10 window_gone || fail "OK did not close the about view"
 
 menu_pick "Leave network"
 wait_for 15 window_shown || fail "Leave network showed no window"
-sleep 1
-tree confirm
-has confirm label "Leave the network?"
+await_tree confirm label "Leave the network?"
 has confirm "push button" Cancel
 has confirm "push button" Leave
 screenshot confirm_view_en
@@ -92,9 +80,7 @@ wait_for 10 window_gone || fail "Cancel did not close the confirmation"
 # Quitting asks in words of its own.
 menu_pick Quit
 wait_for 15 window_shown || fail "Quit showed no window"
-sleep 1
-tree confirm_quit
-has confirm_quit label "Quit Quorix?"
+await_tree confirm_quit label "Quit Quorix?"
 has confirm_quit "push button" Quit
 screenshot confirm_quit_view_en
 $ATSPI press Quorix Cancel
@@ -123,9 +109,7 @@ grep -qE '^[0-9]+ 2 .*\] \(.*\) \[(直連|閒置|中繼|離線)\]$' "$OUT/menu_z
     fail "no device entry with a Traditional connection kind"
 menu_pick 離開網路
 wait_for 15 window_shown || fail "離開網路 showed no window"
-sleep 1
-tree confirm_zh_TW
-has confirm_zh_TW label "確定要離開網路嗎？"
+await_tree confirm_zh_TW label "確定要離開網路嗎？"
 has confirm_zh_TW "push button" 確認離開
 has confirm_zh_TW "push button" 取消
 screenshot confirm_view_zh_TW

@@ -42,16 +42,16 @@ before=$(client_windows)
 "$SIM" state NeedsLogin >/dev/null # the press must read this
 click_opens_fresh_menu "$X" "$Y" '设备离线(需要登录)'
 xdotool key Escape
-wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $before ]" ||
+wait_for 10 client_windows_are "$before" ||
     fail "Escape did not close the menu"
 "$SIM" state Running >/dev/null
 
 # 关于 from that menu shows the window.
 xdotool mousemove "$X" "$Y" click 1
-wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
+wait_for 10 client_windows_are $((before + 1)) ||
     fail "the second left click opened no menu"
 xdotool key --delay 150 $(menu_keys 关于)
-wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "关于 showed no window"
+wait_for 15 window_shown || fail "关于 showed no window"
 screenshot about
 
 # The panel restarts: the icon comes back.

@@ -45,7 +45,7 @@ done | sort -n | tail -n1)
 
 # 关于 from that menu shows the window.
 xdotool key --delay 150 $(menu_keys 关于)
-wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "关于 showed no window"
+wait_for 15 window_shown || fail "关于 showed no window"
 screenshot about
 
 # The panel and its applet restart: the icon comes back, white now that the device runs.

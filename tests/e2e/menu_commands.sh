@@ -42,7 +42,7 @@ if grep -q 'update check' "$OUT/client.log"; then fail "an update check was made
 
 # 退出 and its confirmation end the client with status 0 and take the icon away.
 menu_pick 退出
-wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "no confirmation window"
+wait_for 15 window_shown || fail "no confirmation window"
 sleep 1
 screenshot exit_view
 press 确认退出

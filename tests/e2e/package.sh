@@ -144,7 +144,7 @@ screenshot installed_menu
 xdotool key Escape
 # Its views come from its own views library: 关于.
 menu_pick 关于
-wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "关于 showed no window"
+wait_for 15 window_shown || fail "关于 showed no window"
 sleep 1
 screenshot installed_about
 client_alive || fail "the installed copy ended"

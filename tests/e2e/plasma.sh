@@ -41,7 +41,8 @@ start_plasmashell() {
 KWIN_COMPOSE=N kwin_x11 >"$OUT/kwin.log" 2>&1 &
 PIDS+=($!)
 start_client QT_LOGGING_RULES=quorix.tray.linux=true
-sleep 2
+# Up, its item on the bus, while no watcher is there yet.
+wait_for 20 "$HOST" owner "$CLIENT_PID" || fail "the client's item is not on the bus"
 client_alive || fail "the client ended with no tray there"
 start_kded
 start_plasmashell
@@ -57,10 +58,12 @@ white_above() { # screenshot name: pure white pixels in the area above the icon
     exact_colour_count "$OUT/$1.png" 300 330 $((X - 150)) $((Y - 350)) "#FFFFFF"
 }
 [ "$(white_above before_click)" -lt 5000 ] || fail "a menu is open before the click"
+menu_drawn() {
+    import -display "$DISPLAY" -window root "PNG32:$OUT/menu.png"
+    [ "$(white_above menu)" -gt 15000 ]
+}
 xdotool mousemove "$X" "$Y" click 1
-sleep 2
-import -display "$DISPLAY" -window root "PNG32:$OUT/menu.png"
-[ "$(white_above menu)" -gt 15000 ] || fail "a left click opened no menu (menu.png)"
+wait_for 10 menu_drawn || fail "a left click opened no menu (menu.png)"
 grep -q 'the host opens the menu' "$OUT/client.log" || fail "the client did not hear its menu open"
 xdotool key Escape mousemove 500 300 # Plasma draws a hovered icon lighter
 
@@ -72,8 +75,10 @@ await_red_icon after_kded_restart
 # Joined: the connected icon (white, with a dark edge) stands out on the light panel.
 "$SIM" login >/dev/null
 read -r _ X Y <<<"$(screen_colour before_login "$PANEL" 217 48 37)"
+openings=$(grep -c 'the host opens the menu' "$OUT/client.log" || true)
 xdotool mousemove "$X" "$Y" click 1 # the opening reads the state
-sleep 1
+opened_again() { [ "$(grep -c 'the host opens the menu' "$OUT/client.log")" -gt "$openings" ]; }
+wait_for 10 opened_again || fail "the client did not hear the second opening"
 xdotool key Escape mousemove 500 300
 edge_shown() {
     import -display "$DISPLAY" -window root "PNG32:$OUT/connected.png"

@@ -39,7 +39,7 @@ wait_for 10 icon_is white || fail "not white again once the engine answers"
 
 # Leave the network with an engine that lacks Logout: the menu's 退出网络, then 确认退出.
 menu_pick 退出网络
-wait_for 15 sh -c 'xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "no confirmation window"
+wait_for 15 window_shown || fail "no confirmation window"
 sleep 1
 press 确认退出
 # The call could not be made: the device is still in its network, and the client says so.
@@ -91,7 +91,7 @@ menu_pick 关于
 wait_for 10 grep -q 'the views cannot be loaded' "$OUT/client.log" || fail "no line about the missing views"
 wait_for 10 grep -q '无法打开窗口' "$OUT/notifications.jsonl" || fail "关于 did not say that the window cannot be opened"
 client_alive || fail "the client ended without its views library"
-! xdotool search --onlyvisible --name '^Quorix$' | grep -q . || fail "a window showed without views"
+window_gone || fail "a window showed without views"
 PICK_SCREENSHOT=menu_without_views menu_pick 退出
 await_clean_exit "退出 without the views library"
 

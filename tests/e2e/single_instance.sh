@@ -9,7 +9,6 @@ wait_for 60 find_tray_icon || fail "no tray icon of the client appeared"
 
 icons() { windows_by_parent embedded --classname quorix | wc -l; } # embedded icons of the client
 icons_are() { [ "$(icons)" -eq "$1" ]; }
-menu_open() { [ "$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l)" -ge 2 ]; }
 
 start=$(date +%s%N)
 second=$(env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" 2>/dev/null)
@@ -18,9 +17,9 @@ elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
 [ "$status" -eq 0 ] || fail "the second start ended with status $status"
 [ "$second" = "Quorix is already running" ] || fail "the second start printed: $second"
 [ "$elapsed" -lt 1000 ] || fail "the second start took ${elapsed} ms"
-sleep 1
-[ "$(icons)" -eq 1 ] || fail "$(icons) tray icons after a second start"
+# The second start has ended: what it left is there now. The first one answers with its menu.
 wait_for 5 menu_open || fail "the first client did not show its menu"
+[ "$(icons)" -eq 1 ] || fail "$(icons) tray icons after a second start"
 screenshot menu_after_second_start
 xdotool key Escape
 client_alive || fail "the first client ended"
@@ -34,7 +33,7 @@ start_client DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus
 wait_for 30 find_tray_icon || fail "a stale socket blocked the start"
 client_alive || fail "the client over a stale socket ended"
 stop_client
-wait_for 10 sh -c '[ "$(xdotool search --classname quorix 2>/dev/null | wc -l)" -eq 0 ]' || true
+wait_for 10 icons_are 0 || fail "the icon stayed after the client ended"
 
 # Two sessions: the first client on this bus, another on a bus of its own.
 start_client
@@ -44,6 +43,5 @@ mkdir -p "$TMP/runtime2" && chmod 700 "$TMP/runtime2"
 env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 DBUS_SESSION_BUS_ADDRESS="$BUS_ADDRESS" \
     XDG_RUNTIME_DIR="$TMP/runtime2" "$BUILD/bin/quorix" >"$OUT/client2.log" 2>&1 &
 PIDS+=($!)
-wait_for 30 sh -c "[ \$(xdotool search --classname quorix 2>/dev/null | wc -l) -ge 2 ]" || true
 wait_for 30 icons_are 2 || fail "two sessions did not run a client each ($(icons) icons)"
 echo "PASS: second start in ${elapsed} ms, stale socket taken over, two sessions"

@@ -76,13 +76,14 @@ before=$(client_windows)
 "$SIM" login >/dev/null
 [ "$("$HOST" activate "$ITEM")" = activated ] || fail "Activate did not open the client's menu"
 wait_for 10 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || fail "the opening did not refresh"
-wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $((before + 1)) ]" ||
+wait_for 10 client_windows_are $((before + 1)) ||
     fail "Activate opened $(($(client_windows) - before)) windows of the client, not one menu"
-for w in $(xdotool search --onlyvisible --classname quorix); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done >"$OUT/types.txt"
-grep -q '_NET_WM_WINDOW_TYPE_POPUP_MENU' "$OUT/types.txt" || fail "the menu is not typed a popup menu: $(cat "$OUT/types.txt")"
+menu_open || {
+    for w in $(xdotool search --onlyvisible --classname quorix); do xprop -id "$w" _NET_WM_WINDOW_TYPE; done
+    fail "the menu is not typed a popup menu"
+}
 xdotool key Escape
-wait_for 10 sh -c "[ \$(xdotool search --onlyvisible --classname quorix 2>/dev/null | wc -l) -eq $before ]" ||
-    fail "Escape did not close the client's menu"
+wait_for 10 client_windows_are "$before" || fail "Escape did not close the client's menu"
 
 # A second start, where the host shows the menu itself: the running client says that it runs.
 second=$(env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 "$BUILD/bin/quorix" 2>/dev/null) ||

@@ -58,11 +58,6 @@ client_alive || fail "the client ended with no tray there"
 printf '{"layer": "top", "height": 30, "modules-right": ["tray"], "tray": {"icon-size": 22}}\n' >"$TMP/waybar.json"
 $AS waybar -c "$TMP/waybar.json" >"$OUT/waybar.log" 2>&1 &
 PIDS+=($!)
-watcher() { # property
-    as_user dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1"
-}
-item_registered() { [[ $(watcher RegisteredStatusNotifierItems) == *StatusNotifierItem* ]]; }
 wait_for 15 item_registered || fail "no StatusNotifierItem registered within 15 s of waybar"
 ITEM=$(watcher RegisteredStatusNotifierItems | sed -n 's/.*string "\([^/"]*\)\/.*/\1/p' | head -n1)
 wait_for 20 sh -c "$HOST props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || fail "the item does not show the device running"

@@ -9,53 +9,50 @@ start_client QT_LOGGING_RULES="quorix.*=true" # the key must not reach the debug
 await_icon "no tray icon of the client appeared in the tray host"
 wait_for 20 icon_is red || fail "the icon did not turn red before a login"
 
-# The client's visible top-level window (not the embedded icon, not a menu).
-tray_window() {
-    local w
-    w=$(windows_by_parent toplevel --onlyvisible --name '^Quorix$' | head -n1)
-    [ -n "$w" ] && echo "$w"
+KEY_FIELD="password text|授权密钥"
+# The red pixels of the error line under the key field (the view has no other red) in a fresh
+# screenshot.
+error_line_shown() {
+    screenshot key_refused >/dev/null
+    [ "$(count_colour "$OUT/key_refused.png" 600 500 "$X" "$Y" 217 48 37)" -ge 30 ]
 }
 
 menu_pick 关于
-wait_for 15 tray_window || fail "关于 showed no window"
+wait_for 15 window_shown || fail "关于 showed no window"
 WIN=$(tray_window)
-sleep 1
+await_tree about "push button" 确定
 screenshot about_view
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 [ "$WIDTH" = 600 ] && [ "$HEIGHT" = 500 ] || fail "the window is ${WIDTH}x${HEIGHT}, not 600x500"
 xdotool windowfocus --sync "$WIN" key Escape
-wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || fail "Escape did not close the window"
+wait_for 10 window_gone || fail "Escape did not close the window"
 
 menu_pick 登录网络 密钥登录
-wait_for 15 tray_window || fail "密钥登录 showed no window"
+wait_for 15 window_shown || fail "密钥登录 showed no window"
 WIN=$(tray_window)
-sleep 1
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 # The key field has the focus at open; 登录 is pressed by its name. A key the engine refuses
 # first: the error line shows under the field and the window stays.
 xdotool windowfocus --sync "$WIN"
+wait_for 10 focus_is "$KEY_FIELD" || fail "the key field has no focus at open: $($ATSPI focused Quorix)"
 xdotool type --delay 40 "qrx-auth-bad"
 press 登录
 wait_for 20 grep -q '请检查您的密钥是否正确或者联系子网管理员!' "$OUT/notifications.jsonl" ||
     fail "no notification for a key the engine refused"
-sleep 1
-screenshot key_refused
-xdotool search --onlyvisible --name '^Quorix$' | grep -q . || fail "the window went away after a refused key"
-# The error line: red text under the field (the view has no other red).
-n=$(count_colour "$OUT/key_refused.png" 600 500 "$X" "$Y" 217 48 37)
-[ "$n" -ge 30 ] || fail "no error line under the field after a refused key ($n red pixels)"
+wait_for 10 error_line_shown || fail "no error line under the field after a refused key (key_refused.png)"
+window_shown || fail "the window went away after a refused key"
 # The refused key is still in the field, which has the focus again.
+wait_for 10 focus_is "$KEY_FIELD" || fail "the key field has no focus after a refused key"
 xdotool key ctrl+a BackSpace
 xdotool type --delay 40 "qrx-auth-e2e12345"
 screenshot key_typed
 press 登录
-wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Quorix$" | grep -q .' || {
+wait_for 20 window_gone || {
     screenshot key_failed
     fail "the window did not hide after a key the engine accepts"
 }
 # The next press refreshes (the menu it opens is not looked at here).
-xdotool mousemove --window "$ICON" 11 15 click 1
-sleep 1
+open_menu
 xdotool key Escape
 wait_for 20 icon_is white || fail "the icon did not turn white after the key login"
 grep -q '您已经成功加入新的网络!' "$OUT/notifications.jsonl" || fail "no notification of the joined network"

@@ -52,13 +52,7 @@ client_alive || fail "the client ended while no tray was there"
 PIDS+=($!)
 xfce4-panel --disable-wm-check >"$OUT/panel.log" 2>&1 &
 PIDS+=($!)
-watcher() { # property
-    dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher "string:$1"
-}
-host_registered() { [[ $(watcher IsStatusNotifierHostRegistered) == *"boolean true"* ]]; }
-item_registered() { [[ $(watcher RegisteredStatusNotifierItems) == *StatusNotifierItem* ]]; }
-wait_for 30 host_registered ||
+wait_for 30 sni_host_registered ||
     fail "the panel's status tray did not register as a StatusNotifierItem host"
 wait_for 10 item_registered ||
     fail "the client's StatusNotifierItem did not register within 10 s of the panel"
