@@ -14,6 +14,7 @@
 #include "desktop/qt/QtTray.h"
 #include "desktop/qt/sni/DBusMenuExporter.h"
 #include "desktop/qt/sni/DBusMenuModel.h"
+#include "desktop/qt/sni/StatusNotifierItem.h"
 #include "tray/TrayMenuModel.h"
 
 #include <QApplication>
@@ -41,8 +42,8 @@ public Q_SLOTS:
 namespace {
 
 double layoutMs(QDBusConnection& host, const QString& service) {
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(service, "/MenuBar", "com.canonical.dbusmenu", "GetLayout");
+    QDBusMessage get = QDBusMessage::createMethodCall(service, StatusNotifierItem::menuPath,
+                                                      DBusMenuExporter::interfaceName, "GetLayout");
     get << 0 << -1 << QStringList();
     QElapsedTimer t;
     t.start();
@@ -103,8 +104,8 @@ int main(int argc, char** argv) {
     // Ours, on a connection of its own; Qt's on the session bus connection.
     QDBusConnection oursBus =
         QDBusConnection::connectToBus(QString::fromUtf8(qgetenv("DBUS_SESSION_BUS_ADDRESS")), "ours");
-    DBusMenuExporter ours(oursBus, "/MenuBar");
-    oursBus.registerVirtualObject("/MenuBar", &ours);
+    DBusMenuExporter ours(oursBus, StatusNotifierItem::menuPath);
+    oursBus.registerVirtualObject(StatusNotifierItem::menuPath, &ours);
     ours.setMenu(model.menu());
     QtTray qt;
     qt.setContextMenu(model.menu());
@@ -134,8 +135,8 @@ int main(int argc, char** argv) {
 
     // One device changes; the host has it when its signal arrives.
     Host listener;
-    host.connect(oursBus.baseService(), "/MenuBar", "com.canonical.dbusmenu", "ItemsPropertiesUpdated",
-                 &listener, SLOT(itemsPropertiesUpdated(QDBusMessage)));
+    host.connect(oursBus.baseService(), StatusNotifierItem::menuPath, DBusMenuExporter::interfaceName,
+                 "ItemsPropertiesUpdated", &listener, SLOT(itemsPropertiesUpdated(QDBusMessage)));
     std::vector<double> updateMs;
     const TrayMenuItemPtr device = (*model.entry(TrayMenuModel::Entry::Devices)->submenu)[2500];
     for (int i = 0; i < 21; ++i) {
@@ -174,8 +175,9 @@ int main(int argc, char** argv) {
     std::vector<double> groupMs;
     std::vector<int> groupRefreshes;
     for (int i = 0; i < 5; ++i) {
-        QDBusMessage group = QDBusMessage::createMethodCall(oursBus.baseService(), "/MenuBar",
-                                                            "com.canonical.dbusmenu", "AboutToShowGroup");
+        QDBusMessage group =
+            QDBusMessage::createMethodCall(oursBus.baseService(), StatusNotifierItem::menuPath,
+                                           DBusMenuExporter::interfaceName, "AboutToShowGroup");
         group << QVariant::fromValue(QList<int>(1000, 0));
         const int before = refreshes;
         groupMs.push_back(callMs(group));
@@ -194,8 +196,9 @@ int main(int argc, char** argv) {
     std::vector<double> namesMs, namesWholeMs;
     for (int i = 0; i < 5; ++i)
         for (int depth : {0, -1}) {
-            QDBusMessage get = QDBusMessage::createMethodCall(oursBus.baseService(), "/MenuBar",
-                                                              "com.canonical.dbusmenu", "GetLayout");
+            QDBusMessage get =
+                QDBusMessage::createMethodCall(oursBus.baseService(), StatusNotifierItem::menuPath,
+                                               DBusMenuExporter::interfaceName, "GetLayout");
             get << 0 << depth << names;
             (depth == 0 ? namesMs : namesWholeMs).push_back(callMs(get));
         }

@@ -43,7 +43,7 @@ if grep -q 'update check' "$OUT/client.log"; then fail "an update check was made
 # 退出 and its confirmation end the client with status 0 and take the icon away.
 menu_pick 退出
 wait_for 15 window_shown || fail "no confirmation window"
-sleep 1
+await_tree exit_view "push button" 确认退出
 screenshot exit_view
 press 确认退出
 for _ in $(seq 100); do client_alive || break; sleep 0.1; done

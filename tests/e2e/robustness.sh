@@ -40,7 +40,7 @@ wait_for 10 icon_is white || fail "not white again once the engine answers"
 # Leave the network with an engine that lacks Logout: the menu's 退出网络, then 确认退出.
 menu_pick 退出网络
 wait_for 15 window_shown || fail "no confirmation window"
-sleep 1
+await_tree leave "push button" 确认退出
 press 确认退出
 # The call could not be made: the device is still in its network, and the client says so.
 wait_for 10 grep -q '退出网络失败,请重试' "$OUT/notifications.jsonl" || { screenshot leave_failed; fail "no 退出网络失败"; }

@@ -16,6 +16,9 @@
 //                                       skipping separators and disabled ones, Right into submenus
 
 #include "../fakes/FakeStatusNotifierWatcher.h"
+#include "DBusMenuProxy.h"
+#include "StatusNotifierItemProxy.h"
+#include "desktop/qt/sni/StatusNotifierItem.h"
 #include "desktop/qt/sni/TrayDBusTypes.h"
 
 #include <QCoreApplication>
@@ -39,19 +42,17 @@ QDBusConnection bus() {
     return QDBusConnection::sessionBus();
 }
 
-QVariant itemProperty(const QString& service, const char* name) {
-    QDBusMessage get = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
-                                                      "org.freedesktop.DBus.Properties", "Get");
-    get << QString("org.kde.StatusNotifierItem") << QString::fromLatin1(name);
-    const QDBusMessage reply = bus().call(get);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return {};
-    return reply.arguments().value(0).value<QDBusVariant>().variant();
+// The item a service serves, and its menu where the item says it is.
+StatusNotifierItemProxy item(const QString& service) {
+    return StatusNotifierItemProxy(service, QString::fromLatin1(StatusNotifierItem::path), bus());
 }
 
-QString menuPath(const QString& service) {
-    const QString path = itemProperty(service, "Menu").value<QDBusObjectPath>().path();
-    return path.isEmpty() ? QStringLiteral("/MenuBar") : path;
+std::unique_ptr<DBusMenuProxy> menu(const QString& service) {
+    const QString path = item(service).menu().path();
+    auto proxy = std::make_unique<DBusMenuProxy>(
+        service, path.isEmpty() ? QString::fromLatin1(StatusNotifierItem::menuPath) : path, bus());
+    proxy->setTimeout(60000); // a layout of thousands of entries, on a busy machine
+    return proxy;
 }
 
 struct Entry {
@@ -82,25 +83,20 @@ void flatten(const DBusMenuLayout& item, int depth, QList<Entry>& out) {
 
 // The menu as the host reads it after AboutToShow (announce), or as it stands.
 QList<Entry> layout(const QString& service, double* ms = nullptr, bool announce = true) {
-    const QString path = menuPath(service);
-    if (announce) {
-        QDBusMessage show =
-            QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "AboutToShow");
-        show << 0;
-        bus().call(show);
-    }
-    QDBusMessage get = QDBusMessage::createMethodCall(service, path, "com.canonical.dbusmenu", "GetLayout");
-    get << 0 << -1 << QStringList();
+    const std::unique_ptr<DBusMenuProxy> proxy = menu(service);
+    if (announce)
+        proxy->AboutToShow(0).waitForFinished();
     QElapsedTimer timer;
     timer.start();
-    const QDBusMessage reply = bus().call(get, QDBus::Block, 60000);
+    QDBusPendingReply<uint, DBusMenuLayout> reply = proxy->GetLayout(0, -1, QStringList());
+    reply.waitForFinished();
     if (ms)
         *ms = double(timer.nsecsElapsed()) / 1e6;
     QList<Entry> out;
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        flatten(qdbus_cast<DBusMenuLayout>(reply.arguments().value(1).value<QDBusArgument>()), 0, out);
+    if (reply.isValid())
+        flatten(reply.argumentAt<1>(), 0, out);
     else
-        std::fprintf(stderr, "GetLayout: %s\n", qPrintable(reply.errorMessage()));
+        std::fprintf(stderr, "GetLayout: %s\n", qPrintable(reply.error().message()));
     return out;
 }
 
@@ -108,6 +104,7 @@ QList<Entry> layout(const QString& service, double* ms = nullptr, bool announce 
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    registerTrayDBusTypes();
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == "watch") {
         FakeStatusNotifierWatcher watcher;
@@ -135,7 +132,7 @@ int main(int argc, char** argv) {
         const uint pid = args[1].toUInt();
         for (const QString& name : bus().interface()->registeredServiceNames().value())
             if (name.startsWith(':') && bus().interface()->servicePid(name).value() == pid &&
-                itemProperty(name, "Menu").isValid()) {
+                !item(name).menu().path().isEmpty()) {
                 std::printf("%s\n", qPrintable(name));
                 return 0;
             }
@@ -143,13 +140,12 @@ int main(int argc, char** argv) {
     }
     const QString service = args[1].section(' ', 0, 0);
     if (args[0] == "props") {
-        const QVariant tipValue = itemProperty(service, "ToolTip");
-        const SniToolTip tip = tipValue.isValid() ? qdbus_cast<SniToolTip>(tipValue) : SniToolTip();
-        const bool pixmap = itemProperty(service, "IconPixmap").isValid() ||
-                            !itemProperty(service, "IconName").toString().isEmpty();
+        StatusNotifierItemProxy proxy = item(service);
+        const SniToolTip tip = proxy.toolTip();
+        const bool pixmap = !proxy.iconPixmap().isEmpty() || !proxy.iconName().isEmpty();
         std::printf("tooltip=%s\ntooltip_text=%s\nstatus=%s\nicon=%s\n", qPrintable(tip.title),
-                    qPrintable(QString(tip.text).replace(u'\n', u'|')),
-                    qPrintable(itemProperty(service, "Status").toString()), pixmap ? "yes" : "no");
+                    qPrintable(QString(tip.text).replace(u'\n', u'|')), qPrintable(proxy.status()),
+                    pixmap ? "yes" : "no");
         return 0;
     }
     if (args[0] == "layout" || args[0] == "read") {
@@ -183,12 +179,10 @@ int main(int argc, char** argv) {
             }
             ++depth;
         }
-        QDBusMessage event =
-            QDBusMessage::createMethodCall(service, menuPath(service), "com.canonical.dbusmenu", "Event");
-        event << id << QString("clicked") << QVariant::fromValue(QDBusVariant(QString()))
-              << uint(QDateTime::currentSecsSinceEpoch());
-        const QDBusMessage reply = bus().call(event);
-        return reply.type() == QDBusMessage::ReplyMessage ? 0 : 1;
+        QDBusPendingReply<> reply = menu(service)->Event(
+            id, QStringLiteral("clicked"), QDBusVariant(QString()), uint(QDateTime::currentSecsSinceEpoch()));
+        reply.waitForFinished();
+        return reply.isValid() ? 0 : 1;
     }
     if (args[0] == "keys" && args.size() >= 3) {
         const QList<Entry> entries = layout(service, nullptr, false);
@@ -227,40 +221,32 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args[0] == "show") {
-        QDBusMessage show = QDBusMessage::createMethodCall(service, menuPath(service),
-                                                           "com.canonical.dbusmenu", "AboutToShow");
-        show << 0;
-        const QDBusMessage reply = bus().call(show);
-        if (reply.type() != QDBusMessage::ReplyMessage)
+        QDBusPendingReply<bool> reply = menu(service)->AboutToShow(0);
+        reply.waitForFinished();
+        if (!reply.isValid())
             return 1;
-        std::printf("needUpdate=%s\n", reply.arguments().value(0).toBool() ? "true" : "false");
+        std::printf("needUpdate=%s\n", reply.value() ? "true" : "false");
         return 0;
     }
     if (args[0] == "pixmaps") {
-        const QVariant value = itemProperty(service, "IconPixmap");
-        const QList<SniPixmap> pixmaps =
-            value.isValid() ? qdbus_cast<QList<SniPixmap>>(value) : QList<SniPixmap>();
-        for (const SniPixmap& p : pixmaps)
+        for (const SniPixmap& p : item(service).iconPixmap())
             std::printf("%dx%d%s\n", p.width, p.height,
                         p.argb.size() == qsizetype(p.width) * p.height * 4 ? "" : " (wrong size)");
         return 0;
     }
     if (args[0] == "activate") {
         // As Plasma 5 makes a left click: Activate, and when that fails, the menu (AboutToShow on
-        // the root). Prints Activate's error, or "activated".
-        QDBusMessage activate = QDBusMessage::createMethodCall(service, "/StatusNotifierItem",
-                                                               "org.kde.StatusNotifierItem", "Activate");
-        activate << 10 << 10;
-        const QDBusMessage reply = bus().call(activate);
+        // the root). Prints Activate's error, or "activated". Activate is not in the item's
+        // interface file (a menu-only item has none), so the proxy has no call for it.
+        const QDBusMessage reply = item(service).call(QStringLiteral("Activate"), 10, 10);
         if (reply.type() != QDBusMessage::ErrorMessage) {
             std::printf("activated\n");
             return 0;
         }
         std::printf("%s\n", qPrintable(reply.errorName()));
-        QDBusMessage show = QDBusMessage::createMethodCall(service, menuPath(service),
-                                                           "com.canonical.dbusmenu", "AboutToShow");
-        show << 0;
-        return bus().call(show).type() == QDBusMessage::ReplyMessage ? 0 : 1;
+        QDBusPendingReply<bool> show = menu(service)->AboutToShow(0);
+        show.waitForFinished();
+        return show.isValid() ? 0 : 1;
     }
     return 2;
 }

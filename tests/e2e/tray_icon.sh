@@ -17,7 +17,7 @@ sleep 1.5
 screenshot tray_hover
 
 xdotool mousemove --window "$ICON" 11 15 click 1
-sleep 1
+wait_for 10 menu_open || fail "a click on the icon opened no menu"
 client_alive || fail "the client ended after a click on its icon"
 screenshot install_menu
 xdotool key Escape

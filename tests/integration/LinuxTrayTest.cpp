@@ -5,6 +5,7 @@
 #include "desktop/qt/LinuxTray.h"
 #include "../fakes/FakeStatusNotifierWatcher.h"
 #include "../fakes/PrivateBus.h"
+#include "DBusMenuProxy.h"
 #include "desktop/qt/sni/DBusInterface.h"
 #include "desktop/qt/sni/DBusMenuExporter.h"
 #include "desktop/qt/sni/StatusNotifierItem.h"
@@ -98,7 +99,7 @@ class LinuxTrayTest : public QObject {
     QDBusMessage call(QDBusConnection& c, const QString& service, const QString& method,
                       const QVariantList& args) {
         QDBusMessage m = QDBusMessage::createMethodCall(service, StatusNotifierItem::menuPath,
-                                                        "com.canonical.dbusmenu", method);
+                                                        DBusMenuExporter::interfaceName, method);
         m.setArguments(args);
         return c.call(m, QDBus::BlockWithGui);
     }
@@ -481,10 +482,12 @@ private Q_SLOTS:
 
         QDBusConnection host = connect();
         MenuSignals heard;
-        QVERIFY(host.connect(mine.baseService(), "/MenuBar", "com.canonical.dbusmenu", "LayoutUpdated",
-                             &heard, SLOT(layoutUpdated(uint, int))));
-        QVERIFY(host.connect(mine.baseService(), "/MenuBar", "com.canonical.dbusmenu",
-                             "ItemsPropertiesUpdated", &heard, SLOT(itemsPropertiesUpdated(QDBusMessage))));
+        QVERIFY(host.connect(mine.baseService(), StatusNotifierItem::menuPath,
+                             DBusMenuExporter::interfaceName, "LayoutUpdated", &heard,
+                             SLOT(layoutUpdated(uint, int))));
+        QVERIFY(host.connect(mine.baseService(), StatusNotifierItem::menuPath,
+                             DBusMenuExporter::interfaceName, "ItemsPropertiesUpdated", &heard,
+                             SLOT(itemsPropertiesUpdated(QDBusMessage))));
         const QString me = mine.baseService();
 
         // The whole menu; one level only; labels only.
@@ -537,11 +540,15 @@ private Q_SLOTS:
         // A click on a device (its mark is its being online) leaves the mark as it is: the mark
         // is said again, as KDE flips it on a click.
         heard.properties.clear();
-        QDBusMessage deviceClick =
-            QDBusMessage::createMethodCall(me, "/MenuBar", "com.canonical.dbusmenu", "Event");
-        deviceClick << device->id << QString("clicked") << QVariant::fromValue(QDBusVariant(QString()))
-                    << uint(0);
-        QCOMPARE(host.call(deviceClick, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
+        // Clicked as a panel clicks, through the interface file's typed caller.
+        DBusMenuProxy panelMenu(me, StatusNotifierItem::menuPath, host);
+        const auto clicked = [&panelMenu](int id) {
+            QDBusPendingReply<> reply =
+                panelMenu.Event(id, QStringLiteral("clicked"), QDBusVariant(QString()), 0);
+            // Answered by this thread's event loop.
+            return QTest::qWaitFor([&reply] { return reply.isFinished(); }) && !reply.isError();
+        };
+        QVERIFY(clicked(device->id));
         QTRY_COMPARE(heard.properties.size(), 1);
         const QList<DBusMenuItemProperties> restated = qdbus_cast<QList<DBusMenuItemProperties>>(
             heard.properties[0].arguments().value(0).value<QDBusArgument>());
@@ -551,10 +558,7 @@ private Q_SLOTS:
         heard.properties.clear();
 
         // A click runs the entry's action; the changed mark goes out.
-        QDBusMessage click =
-            QDBusMessage::createMethodCall(me, "/MenuBar", "com.canonical.dbusmenu", "Event");
-        click << dns->id << QString("clicked") << QVariant::fromValue(QDBusVariant(QString())) << uint(0);
-        QCOMPARE(host.call(click, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(clicked(dns->id));
         QTRY_COMPARE(clicks, 1);
         QTRY_COMPARE(heard.properties.size(), 1);
         r = call(host, me, "GetProperty", {dns->id, QString("toggle-state")});
@@ -600,14 +604,15 @@ private Q_SLOTS:
 
         QDBusMessage get = QDBusMessage::createMethodCall(me, StatusNotifierItem::menuPath,
                                                           "org.freedesktop.DBus.Properties", "Get");
-        get << QStringLiteral("com.canonical.dbusmenu") << QString(4 * 1024 * 1024, QLatin1Char('x'));
+        get << QString::fromLatin1(DBusMenuExporter::interfaceName)
+            << QString(4 * 1024 * 1024, QLatin1Char('x'));
         r = host.call(get, QDBus::BlockWithGui);
         QCOMPARE(r.errorName(), QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"));
         QVERIFY2(r.errorMessage().size() < 100, qPrintable(r.errorMessage().left(100)));
 
         for (const char* method : {"AboutToShow", "Event"}) {
             QDBusMessage m = QDBusMessage::createMethodCall(me, StatusNotifierItem::menuPath,
-                                                            "com.canonical.dbusmenu", method);
+                                                            DBusMenuExporter::interfaceName, method);
             m << 4242;
             if (QByteArray(method) == "Event")
                 m << QString("clicked") << QVariant::fromValue(QDBusVariant(QString())) << uint(0);

@@ -4,6 +4,7 @@
 #include "../fakes/PrivateBus.h"
 #include "desktop/qt/LinuxNotifications.h"
 
+#include <QAtomicInt>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFile>
@@ -44,12 +45,21 @@ private Q_SLOTS:
         server.waitForFinished();
     }
 
+    // The call fails; what is left is the debug line that says so, waited for.
     void withoutAServiceNothingBreaks() {
+        static QAtomicInt notShown;
+        notShown = 0;
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+                if (message.startsWith(QLatin1String("notification not shown: ")))
+                    notShown = 1;
+            });
         LinuxNotifications notifications;
         notifications.setUp("Quorix");
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^notification not shown: "));
         notifications.show({"id-0", "已禁用DNS", {}, {}, false, {}, {}});
-        QTest::qWait(300);
+        const bool heard = QTest::qWaitFor([] { return notShown.loadRelaxed() == 1; });
+        qInstallMessageHandler(previous);
+        QVERIFY(heard);
     }
 
     void eachNotificationIsANewOne() {

@@ -1,6 +1,7 @@
 #include "LinuxTray.h"
 
 #include "QtTray.h"
+#include "StatusNotifierWatcherProxy.h"
 #include "sni/DBusInterface.h"
 #include "sni/DBusMenuExporter.h"
 #include "sni/StatusNotifierItem.h"
@@ -19,7 +20,8 @@
 Q_LOGGING_CATEGORY(lcLinuxTray, "quorix.tray.linux")
 
 namespace {
-const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+// The watcher owns the bus name of its interface, at this path.
+const QString watcherService = QString::fromLatin1(StatusNotifierWatcherProxy::staticInterfaceName());
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 } // namespace
 
@@ -77,8 +79,9 @@ void LinuxTray::attach() {
                                                       QDBusServiceWatcher::WatchForOwnerChange);
     connect(m_watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, &LinuxTray::askForHost);
     connect(m_watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, &LinuxTray::watcherLeft);
-    m_bus.connect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"),
-                  this, SLOT(askForHost()));
+    m_watcherProxy = std::make_unique<StatusNotifierWatcherProxy>(watcherService, watcherPath, m_bus);
+    connect(m_watcherProxy.get(), &StatusNotifierWatcherProxy::StatusNotifierHostRegistered, this,
+            &LinuxTray::askForHost);
 }
 
 void LinuxTray::checkBus() {
@@ -110,6 +113,7 @@ void LinuxTray::reconnect() {
         m_bus.unregisterObject(QString::fromLatin1(StatusNotifierItem::menuPath));
     }
     m_watcher.reset();
+    m_watcherProxy.reset();
     QDBusConnection::disconnectFromBus(old);
     m_bus = m_reconnect();
     if (m_shown == Shown::StatusNotifierItem)
@@ -126,10 +130,8 @@ LinuxTray::~LinuxTray() {
 }
 
 void LinuxTray::registerItem() {
-    QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
-                                                       QStringLiteral("RegisterStatusNotifierItem"));
-    call << QString::fromLatin1(StatusNotifierItem::path);
-    m_bus.asyncCall(call);
+    if (m_watcherProxy)
+        m_watcherProxy->RegisterStatusNotifierItem(QString::fromLatin1(StatusNotifierItem::path));
 }
 
 void LinuxTray::watcherLeft() {
@@ -146,7 +148,8 @@ void LinuxTray::askForHost() {
         useNoHost();
         return;
     }
-    // Asked without blocking: start-up and the menu never wait for a panel. No watcher: an error.
+    // Asked without blocking (the proxy's property reads block): start-up and the menu never wait
+    // for a panel. No watcher: an error.
     QDBusMessage get = QDBusMessage::createMethodCall(
         watcherService, watcherPath, DBusInterface::propertiesInterface, QStringLiteral("Get"));
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");

@@ -27,6 +27,7 @@ class DBusMenuExporter;
 class QDBusServiceWatcher;
 class QtTray;
 class StatusNotifierItem;
+class StatusNotifierWatcherProxy;
 
 class LinuxTray : public QObject, public Tray {
     Q_OBJECT
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<QtTray> m_popUp;     // the menu the client shows itself for a host's Activate
     std::optional<QPoint> m_activatedAt; // set while a host's Activate is answered with it
     std::unique_ptr<QDBusServiceWatcher> m_watcher;
+    std::unique_ptr<StatusNotifierWatcherProxy> m_watcherProxy; // the panel's watcher, on m_bus
     QTimer m_watcherGone;
     QTimer m_askAgain;    // the host question again, after one that got no answer
     QTimer m_trayMissing; // started with the first icon

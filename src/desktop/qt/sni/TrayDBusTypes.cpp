@@ -32,6 +32,17 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuLayout& layout
     return arg;
 }
 
+QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuLayout& layout) {
+    arg.beginStructure();
+    arg << layout.id << layout.properties;
+    arg.beginArray(qMetaTypeId<QDBusVariant>());
+    for (const DBusMenuLayout& child : layout.children)
+        arg << QDBusVariant(QVariant::fromValue(child));
+    arg.endArray();
+    arg.endStructure();
+    return arg;
+}
+
 // The layout is only ever sent; what comes back is read and dropped.
 const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuLayoutItem& item) {
     DBusMenuLayout read;
@@ -113,6 +124,7 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, SniToolTip& tip) {
 void registerTrayDBusTypes() {
     static const bool registered = [] {
         qDBusRegisterMetaType<DBusMenuLayoutItem>();
+        qDBusRegisterMetaType<DBusMenuLayout>();
         qDBusRegisterMetaType<DBusMenuItemProperties>();
         qDBusRegisterMetaType<QList<DBusMenuItemProperties>>();
         qDBusRegisterMetaType<DBusMenuItemKeys>();

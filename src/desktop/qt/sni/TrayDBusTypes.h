@@ -63,6 +63,7 @@ struct SniToolTip {
 };
 
 Q_DECLARE_METATYPE(DBusMenuLayoutItem)
+Q_DECLARE_METATYPE(DBusMenuLayout)
 Q_DECLARE_METATYPE(DBusMenuItemProperties)
 Q_DECLARE_METATYPE(DBusMenuItemKeys)
 Q_DECLARE_METATYPE(DBusMenuEvent)
@@ -71,6 +72,7 @@ Q_DECLARE_METATYPE(SniToolTip)
 
 QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuLayoutItem& item);
 const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuLayoutItem& item);
+QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuLayout& layout);
 const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuLayout& layout);
 QDBusArgument& operator<<(QDBusArgument& arg, const DBusMenuItemProperties& item);
 const QDBusArgument& operator>>(const QDBusArgument& arg, DBusMenuItemProperties& item);
