@@ -107,7 +107,9 @@ int main(int argc, char** argv) {
     DBusMenuExporter ours(oursBus, StatusNotifierItem::menuPath);
     oursBus.registerVirtualObject(StatusNotifierItem::menuPath, &ours);
     ours.setMenu(model.menu());
-    QtTray qt;
+    // Filled as the platform menu is, every submenu at once: Qt's export then holds the whole
+    // menu, as ours does (the client's own menus fill a closed submenu only when it opens).
+    QtTray qt(QtTray::MenuOpening::ByPlatform);
     qt.setContextMenu(model.menu());
     qt.setIcon("images/tray_icon_white.png");
     // Qt's item registers under a name of its own; the watcher knows it.
