@@ -45,11 +45,7 @@ TrayMenuItemPtr TrayMenuModel::viewItem(const QString& key, const QString& label
 
 namespace {
 TrayMenuItemPtr separator() {
-    auto made = std::make_shared<TrayMenuItem>();
-    made->id = TrayMenuItem::nextId();
-    made->type = TrayMenuItem::Type::Separator;
-    made->disabled = true;
-    return made;
+    return TrayMenuItem::make(QString(), TrayMenuItem::Type::Separator, QString(), true);
 }
 } // namespace
 
@@ -57,15 +53,19 @@ TrayMenuItemPtr TrayMenuModel::entry(Entry which) const {
     return m_entries[std::size_t(which)];
 }
 
-void TrayMenuModel::buildFull(MenuSwitches switches) {
-    using enum TrayMenuItem::Type;
+void TrayMenuModel::forgetMenu(bool full) {
     m_entries = {};
     m_deviceIndex.clear();
     m_exitNodes.clear();
     m_exitNodeId.clear();
     m_prefsShown = false;
     m_address.clear();
-    m_full = true;
+    m_full = full;
+}
+
+void TrayMenuModel::buildFull(MenuSwitches switches) {
+    using enum TrayMenuItem::Type;
+    forgetMenu(true);
     auto keep = [this](Entry which, TrayMenuItemPtr made) {
         m_entries[std::size_t(which)] = made;
         return made;
@@ -141,13 +141,7 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
 }
 
 void TrayMenuModel::buildInstallOnly() {
-    m_entries = {};
-    m_deviceIndex.clear();
-    m_exitNodes.clear();
-    m_exitNodeId.clear();
-    m_prefsShown = false;
-    m_address.clear();
-    m_full = false;
+    forgetMenu(false);
     auto install = item(QStringLiteral("install"), TrayMenuItem::Type::Normal, T::installService(), true,
                         m_commands.installService);
     auto quit = viewItem(ViewKey.confirmQuit, T::quit());

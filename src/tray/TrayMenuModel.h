@@ -109,6 +109,8 @@ public:
     QString address() const { return m_address; }
 
 private:
+    // What the last menu held goes with it: its entries and what was shown in them.
+    void forgetMenu(bool full);
     void showNotRunning();
     void showRunning(const StatusDocument& status);
     void showExitNodes(const StatusDocument& status);
