@@ -39,9 +39,10 @@ xdotool key --delay 150 $(menu_keys 关于)
 wait_for 15 window_shown || fail "关于 showed no window"
 screenshot about
 
-# xapp-sn-watcher restarts (Cinnamon may have started its own): the icon comes back where it
-# was, white now that the device runs.
+# xapp-sn-watcher restarts (Cinnamon may have started its own): the icon comes back, white now
+# that the device runs, where it was or pushed left by an applet that appeared to its right in
+# the meantime (Cinnamon's count of its own notifications); nothing else there is white.
 restart_owner org.kde.StatusNotifierWatcher start_watcher
-await_colour 40 after_restart "28 48 $((X - 14)) 720" 255 255 255 "no icon after xapp-sn-watcher restarted"
+await_colour 40 after_restart "80 48 $((X - 60)) 720" 255 255 255 "no icon after xapp-sn-watcher restarted"
 client_alive || fail "the client ended"
 echo "PASS: Cinnamon: a left click opens the client's menu ($MENU_MS ms to MapNotify), fresh; 关于 from it shows the window; the icon back after xapp-sn-watcher restarts"

@@ -12,14 +12,15 @@ fail() {
     exit 1
 }
 
+# Tries the command every tenth of a second until it succeeds (0) or SECONDS of wall time have
+# passed (1): slow tries count against the time, not only the pauses between them.
 wait_for() { # seconds, command...
-    local limit=$1
+    local deadline=$((${EPOCHREALTIME//[.,]/} + $1 * 1000000))
     shift
-    for _ in $(seq $((limit * 10))); do
-        "$@" >/dev/null 2>&1 && return 0
+    until "$@" >/dev/null 2>&1; do
+        [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # Stops by PID, newest first, everything started here (and whatever the caller added to PIDS).

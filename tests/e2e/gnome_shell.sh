@@ -27,7 +27,8 @@ gsettings set org.gnome.shell disable-user-extensions false
 gsettings set org.gnome.shell enabled-extensions "['$EXTENSION']"
 
 start_client QT_LOGGING_RULES=quorix.tray.linux=true
-sleep 2
+# Up, its item on the bus, while no watcher is there yet.
+wait_for 20 "$HOST" owner "$CLIENT_PID" || fail "the client's item is not on the bus"
 client_alive || fail "the client ended with no tray there"
 
 SHELLS=0
@@ -40,12 +41,22 @@ start_shell() {
         --wayland-display "quorix-gnome-$$" >>"$OUT/shell.log" 2>&1 &
     SHELL_PID=$!
     PIDS+=("$SHELL_PID")
-    wait_for 30 dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:ProtocolVersion ||
+    # Each question bounded: a shell that holds the name but does not answer is not waited on
+    # for the bus's default 25 s.
+    wait_for 30 dbus-send --session --print-reply --reply-timeout=2000 --dest=org.kde.StatusNotifierWatcher \
+        /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:ProtocolVersion ||
         fail "the extension's watcher did not come up (shell $SHELLS): $(tail -n5 "$OUT/shell.log")"
+    echo "shell $SHELLS: the watcher is up ($SECONDS s into the flow)"
 }
+# The shell asked to end; one that has not within 10 s is killed (and said so), so that a shell
+# stuck on its way out fails nothing and holds up nothing.
 stop_shell() {
-    kill "$SHELL_PID"
+    kill "$SHELL_PID" 2>/dev/null || true
+    if ! wait_for 10 sh -c "! kill -0 $SHELL_PID"; then
+        echo "shell $SHELLS did not end within 10 s of SIGTERM: killed"
+        kill -9 "$SHELL_PID" 2>/dev/null || true
+    fi
     wait "$SHELL_PID" 2>/dev/null || true
 }
 icon_pixels() { # screenshot name
@@ -66,6 +77,7 @@ icon_comes_and_stays() { # name
     await_icon_shown "$1" || fail "no icon in the top bar ($1): $(grep -i indicator "$OUT/shell.log" | tail -n3)"
     sleep 4
     icon_shown "$1" || fail "the icon went away after it appeared ($1): $(grep -i indicator "$OUT/shell.log" | tail -n3)"
+    echo "$1: the icon is there and stays ($SECONDS s into the flow)"
 }
 
 start_shell
