@@ -12,15 +12,18 @@ fail() {
     exit 1
 }
 
-# Tries the command every tenth of a second until it succeeds (0) or SECONDS of wall time have
-# passed (1): slow tries count against the time, not only the pauses between them.
+# Tries the command up to SECONDS×10 times a tenth of a second apart, until it succeeds (0) or
+# the tries run out (1): SECONDS is the wait when each try is quick, and a slow try (a screenshot,
+# a walk of the accessibility tree) stretches it. A wait that needs a bound in wall time keeps
+# its own deadline.
 wait_for() { # seconds, command...
-    local deadline=$((${EPOCHREALTIME//[.,]/} + $1 * 1000000))
+    local limit=$1
     shift
-    until "$@" >/dev/null 2>&1; do
-        [ "${EPOCHREALTIME//[.,]/}" -lt "$deadline" ] || return 1
+    for _ in $(seq $((limit * 10))); do
+        "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
+    return 1
 }
 
 # Stops by PID, newest first, everything started here (and whatever the caller added to PIDS).
@@ -216,15 +219,17 @@ click_opens_fresh_menu() { # x y first-entry
         fail "the menu opened by the click is stale (menu.png)"
 }
 
-# The pixels of a screen region (W H X Y) whose colour is close to R G B: "<count> <x> <y>", the
-# point the centre of those pixels on the screen (0 0 when there are none).
+# The pixels of a screen region (W H X Y) whose colour is close to R G B (less than 50 apart in
+# RGB space): "<count> <x> <y>", the point the centre of those pixels on the screen (0 0 when
+# there are none). ImageMagick does the counting: the fuzz of 11.32% is 50/√3 of 255, as its RGB
+# distance is the root mean square of the three differences. The pixels near the colour are made
+# white and the rest black, and the white components' areas and centroids give count and centre.
 colour_pixels() { # file w h x y r g b
-    convert "$1" -crop "$2x$3+$4+$5" +repage -depth 8 txt:- |
-        awk -v r="$6" -v g="$7" -v b="$8" -v x0="$4" -v y0="$5" 'NR > 1 {
-            split($1, p, /[,:]/)
-            sub(/^[^(]*\(/, ""); split($0, c, /[,)]/)
-            dr = c[1] - r; dg = c[2] - g; db = c[3] - b
-            if (dr * dr + dg * dg + db * db < 2500) { n++; sx += p[1]; sy += p[2] } }
+    local colour="rgb($6,$7,$8)"
+    convert "$1" -crop "$2x$3+$4+$5" +repage -alpha off -fuzz 11.32% -fill "$colour" -opaque "$colour" +fuzz \
+        -fill black +opaque "$colour" -fill white -opaque "$colour" -type bilevel \
+        -define connected-components:verbose=true -connected-components 8 null: |
+        awk -v x0="$4" -v y0="$5" 'NR > 1 && $5 == "gray(255)" { split($3, c, ","); n += $4; sx += c[1] * $4; sy += c[2] * $4 }
             END { if (n) printf "%d %d %d\n", n, x0 + sx / n, y0 + sy / n; else print "0 0 0" }'
 }
 count_colour() { # file w h x y r g b

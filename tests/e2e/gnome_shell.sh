@@ -31,6 +31,18 @@ start_client QT_LOGGING_RULES=quorix.tray.linux=true
 wait_for 20 "$HOST" owner "$CLIENT_PID" || fail "the client's item is not on the bus"
 client_alive || fail "the client ended with no tray there"
 
+# Tries the command until it succeeds, for up to SECONDS of wall time: a screenshot or a question
+# to a busy shell takes a while, and wait_for's count of tries would stretch far beyond its
+# seconds.
+within() { # seconds command...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.5
+    done
+}
+
 SHELLS=0
 start_shell() {
     SHELLS=$((SHELLS + 1))
@@ -41,9 +53,9 @@ start_shell() {
         --wayland-display "quorix-gnome-$$" >>"$OUT/shell.log" 2>&1 &
     SHELL_PID=$!
     PIDS+=("$SHELL_PID")
-    # Each question bounded: a shell that holds the name but does not answer is not waited on
-    # for the bus's default 25 s.
-    wait_for 30 dbus-send --session --print-reply --reply-timeout=2000 --dest=org.kde.StatusNotifierWatcher \
+    # Each question bounded too: a shell that holds the name but does not answer is not waited
+    # on for the bus's default 25 s.
+    within 30 dbus-send --session --print-reply --reply-timeout=2000 --dest=org.kde.StatusNotifierWatcher \
         /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
         string:ProtocolVersion ||
         fail "the extension's watcher did not come up (shell $SHELLS): $(tail -n5 "$OUT/shell.log")"
@@ -63,18 +75,10 @@ icon_pixels() { # screenshot name
     $GNOME screenshot "$OUT/$1.png" && $GNOME top-bar "$OUT/$1.png" $RED | cut -d' ' -f1
 }
 icon_shown() { [ "$(icon_pixels "$1")" -ge 20 ]; }
-# Up to 30 s (a screenshot takes a while: wait_for would count far more than its seconds).
-await_icon_shown() { # name
-    local deadline=$((SECONDS + 30))
-    until icon_shown "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.5
-    done
-}
 # The icon appears, and is still there after the extension's second look at the item (about
 # 1 s after it registers; it used to lose the icon then).
 icon_comes_and_stays() { # name
-    await_icon_shown "$1" || fail "no icon in the top bar ($1): $(grep -i indicator "$OUT/shell.log" | tail -n3)"
+    within 30 icon_shown "$1" || fail "no icon in the top bar ($1): $(grep -i indicator "$OUT/shell.log" | tail -n3)"
     sleep 4
     icon_shown "$1" || fail "the icon went away after it appeared ($1): $(grep -i indicator "$OUT/shell.log" | tail -n3)"
     echo "$1: the icon is there and stays ($SECONDS s into the flow)"

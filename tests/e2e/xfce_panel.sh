@@ -137,7 +137,7 @@ grep -q '"CorpDNS":false' "$QUORIX_SIM_DIR/received-prefs.json" || fail "the eng
 panel_menu
 keys=$("$BUILD/tests/sni_host" keys "$SERVICE" 我的设备 "$(first_online_device)") || fail "no device in 我的设备"
 xdotool key --delay 200 ${keys%% Right*} Right
-wait_for 20 drawn 120 200 180 300 || fail "我的设备 opened no submenu"
+wait_for 60 drawn 120 200 180 300 || fail "我的设备 opened no submenu" # 5,000 entries, as above
 sleep 0.3
 screenshot menu_devices
 xdotool key Escape Escape
