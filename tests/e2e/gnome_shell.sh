@@ -44,8 +44,7 @@ within() { # seconds command...
 }
 
 SHELLS=0
-start_shell() {
-    SHELLS=$((SHELLS + 1))
+launch_shell() {
     # A shell that ends within a minute of its start leaves this file, and the next one starts
     # with the extensions off (its guard against a crash loop): these ends are not crashes.
     rm -f "$XDG_RUNTIME_DIR/gnome-shell-disable-extensions"
@@ -53,16 +52,31 @@ start_shell() {
         --wayland-display "quorix-gnome-$$" >>"$OUT/shell.log" 2>&1 &
     SHELL_PID=$!
     PIDS+=("$SHELL_PID")
-    # Each question bounded too: a shell that holds the name but does not answer is not waited
-    # on for the bus's default 25 s.
-    within 30 dbus-send --session --print-reply --reply-timeout=2000 --dest=org.kde.StatusNotifierWatcher \
+}
+# The extension's watcher answers; each question is bounded, so that a shell that holds the name
+# but does not answer is not waited on for the bus's default 25 s.
+watcher_up() {
+    dbus-send --session --print-reply --reply-timeout=2000 --dest=org.kde.StatusNotifierWatcher \
         /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
-        string:ProtocolVersion ||
-        fail "the extension's watcher did not come up (shell $SHELLS): $(tail -n5 "$OUT/shell.log")"
+        string:ProtocolVersion
+}
+start_shell() {
+    SHELLS=$((SHELLS + 1))
+    launch_shell
+    # A shell that does not bring the watcher up is the shell's failure, not the client's: it is
+    # started once more before the flow gives up.
+    if ! within 30 watcher_up; then
+        echo "shell $SHELLS: no watcher within 30 s: started again"
+        stop_shell
+        launch_shell
+        within 30 watcher_up ||
+            fail "the extension's watcher did not come up (shell $SHELLS): $(tail -n5 "$OUT/shell.log")"
+    fi
     echo "shell $SHELLS: the watcher is up ($SECONDS s into the flow)"
 }
-# The shell asked to end; one that has not within 10 s is killed (and said so), so that a shell
-# stuck on its way out fails nothing and holds up nothing.
+# The shell asked to end (it crashes on its way out: its own affair, and no core file is written);
+# one that has not ended within 10 s is killed, and said so, so that a shell stuck on its way
+# out (or in a crash handler of the machine's) holds up nothing.
 stop_shell() {
     kill "$SHELL_PID" 2>/dev/null || true
     if ! wait_for 10 sh -c "! kill -0 $SHELL_PID"; then

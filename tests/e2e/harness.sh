@@ -14,6 +14,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 # the machine's own locale (a flow that wants another one passes LANG to start_client).
 export LANG=C.UTF-8
 unset LANGUAGE LC_ALL LC_MESSAGES
+# No core files: the desktops the flows stop may crash on their way out (GNOME Shell 43 does on
+# every SIGTERM, a 300 MB dump each time), and the flow would wait for each dump to be written.
+# The client's faults are reported by its sanitizers.
+ulimit -c 0
 
 e2e_cleanup() {
     [ -n "${QUORIX_SIM_DIR:-}" ] && "$BUILD/share/quorix/qrx" stop >/dev/null 2>&1 || true
