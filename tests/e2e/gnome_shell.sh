@@ -46,7 +46,7 @@ within() { # seconds command...
 SHELLS=0
 launch_shell() {
     # A shell that ends within a minute of its start leaves this file, and the next one starts
-    # with the extensions off (its guard against a crash loop): these ends are not crashes.
+    # with the extensions off (its guard against a crash loop): these ends are the flow's doing.
     rm -f "$XDG_RUNTIME_DIR/gnome-shell-disable-extensions"
     env -u DISPLAY gnome-shell --wayland --headless --no-x11 --virtual-monitor 1280x800 \
         --wayland-display "quorix-gnome-$$" >>"$OUT/shell.log" 2>&1 &
