@@ -14,8 +14,8 @@ fail() {
 
 # Tries the command up to SECONDS×10 times a tenth of a second apart, until it succeeds (0) or
 # the tries run out (1): SECONDS is the wait when each try is quick, and a slow try (a screenshot,
-# a walk of the accessibility tree) stretches it. A wait that needs a bound in wall time keeps
-# its own deadline.
+# a walk of the accessibility tree) stretches it. A wait that needs a bound in wall time uses
+# within.
 wait_for() { # seconds, command...
     local limit=$1
     shift
@@ -24,6 +24,16 @@ wait_for() { # seconds, command...
         sleep 0.1
     done
     return 1
+}
+# Tries the command every half second until it succeeds (0) or SECONDS of wall time have passed
+# (1): for slow tries (a screenshot, a question to a busy desktop).
+within() { # seconds, command...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.5
+    done
 }
 
 # Stops by PID, newest first, everything started here (and whatever the caller added to PIDS).
@@ -271,12 +281,11 @@ screen_colour() { # name "w h x y" r g b
     colour_pixels "$OUT/$1.png" $2 "$3" "$4" "$5"
 }
 # Waits up to SECONDS until that region shows at least 20 such pixels; fails with MESSAGE.
+colour_shown() { # name "w h x y" r g b
+    [ "$(screen_colour "$@" | cut -d' ' -f1)" -ge 20 ]
+}
 await_colour() { # seconds name "w h x y" r g b message
-    local deadline=$((SECONDS + $1))
-    until [ "$(screen_colour "$2" "$3" "$4" "$5" "$6" | cut -d' ' -f1)" -ge 20 ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "$7 ($2)"
-        sleep 0.5
-    done
+    within "$1" colour_shown "$2" "$3" "$4" "$5" "$6" || fail "$7 ($2)"
 }
 
 # The process that owns a name on the session bus.

@@ -31,18 +31,6 @@ start_client QT_LOGGING_RULES=quorix.tray.linux=true
 wait_for 20 "$HOST" owner "$CLIENT_PID" || fail "the client's item is not on the bus"
 client_alive || fail "the client ended with no tray there"
 
-# Tries the command until it succeeds, for up to SECONDS of wall time: a screenshot or a question
-# to a busy shell takes a while, and wait_for's count of tries would stretch far beyond its
-# seconds.
-within() { # seconds command...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.5
-    done
-}
-
 SHELLS=0
 launch_shell() {
     # A shell that ends within a minute of its start leaves this file, and the next one starts
