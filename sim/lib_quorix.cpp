@@ -24,6 +24,12 @@ struct ReturnedText {
     }
 };
 
+// The prefs exports append their name to calls.log, a line each, for the tests to count: the
+// client reads the prefs once per refresh, and sends them once per switch it flips.
+void recordCall(const char* exportName) {
+    std::ofstream(sim::stateDir() + "/calls.log", std::ios::binary | std::ios::app) << exportName << '\n';
+}
+
 // Applies a failure mode requested with `quorix-sim fail`; false when no failure is set.
 bool injectFailure(const sim::SimState& state, const char* exportName, ReturnedText& slot, CoreResult& out) {
     const std::string mode = state.failMode(exportName);
@@ -117,6 +123,7 @@ QUORIX_EXPORT CoreResult GetStatus() {
 
 QUORIX_EXPORT CoreResult GetPrefs() {
     static ReturnedText slot;
+    recordCall("GetPrefs");
     auto state = sim::SimState::load();
     CoreResult r{};
     if (injectFailure(state, "GetPrefs", slot, r))
@@ -126,6 +133,7 @@ QUORIX_EXPORT CoreResult GetPrefs() {
 
 QUORIX_EXPORT CoreResult StartPrefs(char* prefs, char* /*reserved*/) {
     static ReturnedText slot;
+    recordCall("StartPrefs");
     auto state = sim::SimState::load();
     CoreResult r{};
     if (injectFailure(state, "StartPrefs", slot, r))

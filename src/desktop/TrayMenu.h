@@ -51,12 +51,25 @@ struct TrayMenuItem {
         return made;
     }
 
-    // A click, whichever tray shows the menu: a disabled item does nothing; else its action runs,
-    // then `handOver` when the action changed the mark (the menu is handed over again), else
-    // `restate` (a shell that flips a mark by itself shows the model's again).
-    static void click(const std::shared_ptr<TrayMenuItem>& item, const std::function<void()>& handOver,
-                      const std::function<void()>& restate) {
-        if (!item || item->disabled)
+    // Whether `item` is in `menu` with neither it nor any entry above it disabled: a disabled
+    // submenu disables everything under it, whatever a host that kept it open sends.
+    static bool reachable(const TrayMenu& menu, const TrayMenuItem* item) {
+        for (const TrayMenuItemPtr& entry : menu) {
+            if (entry.get() == item)
+                return !entry->disabled;
+            if (entry->submenu && !entry->disabled && reachable(*entry->submenu, item))
+                return true;
+        }
+        return false;
+    }
+
+    // A click, whichever tray shows the menu: an item that is not reachable in `menu` does
+    // nothing; else its action runs, then `handOver` when the action changed the mark (the menu
+    // is handed over again), else `restate` (a shell that flips a mark by itself shows the
+    // model's again).
+    static void click(const TrayMenu& menu, const std::shared_ptr<TrayMenuItem>& item,
+                      const std::function<void()>& handOver, const std::function<void()>& restate) {
+        if (!item || !reachable(menu, item.get()))
             return;
         const std::optional<bool> before = item->checked;
         if (item->clickAction)

@@ -30,24 +30,48 @@ QString address(const PeerStatus& peer) {
     return QString();
 }
 
+namespace {
+
+// The controls that set or override the direction of the text around them.
+bool isBidiControl(char16_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
+           c == 0x061C;
+}
+
+} // namespace
+
 QString oneLine(QString text) {
-    for (QChar& c : text) {
+    qsizetype kept = 0;
+    for (const QChar c : std::as_const(text)) {
+        if (isBidiControl(c.unicode()))
+            continue;
         const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph)
-            c = QLatin1Char(' ');
+        const bool breaks = category == QChar::Other_Control || category == QChar::Separator_Line ||
+                            category == QChar::Separator_Paragraph;
+        text[kept++] = breaks ? QChar(u' ') : c;
     }
+    text.truncate(kept);
     return text;
+}
+
+QString isolated(const QString& text) {
+    const bool rightToLeft = std::any_of(text.begin(), text.end(), [](QChar c) {
+        const QChar::Direction d = c.direction();
+        return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN;
+    });
+    // FIRST STRONG ISOLATE … POP DIRECTIONAL ISOLATE: the name keeps its own direction inside,
+    // and the text after it keeps its place.
+    return rightToLeft ? QChar(0x2068) + text + QChar(0x2069) : text;
 }
 
 QString name(const PeerStatus& peer) {
     if (peer.hostName && !peer.hostName->empty())
-        return oneLine(QString::fromStdString(*peer.hostName));
+        return isolated(oneLine(QString::fromStdString(*peer.hostName)));
     if (peer.dnsName) {
         const std::string_view dns = *peer.dnsName;
         const std::string_view first = dns.substr(0, dns.find('.'));
         if (!first.empty())
-            return oneLine(QString::fromUtf8(first.data(), qsizetype(first.size())));
+            return isolated(oneLine(QString::fromUtf8(first.data(), qsizetype(first.size()))));
     }
     return address(peer);
 }
@@ -65,7 +89,7 @@ QString kind(const PeerStatus& peer) {
 }
 
 QString engineText(const std::optional<std::string>& text) {
-    return text ? oneLine(QString::fromStdString(*text)) : QStringLiteral("null");
+    return text ? isolated(oneLine(QString::fromStdString(*text))) : QStringLiteral("null");
 }
 
 QString label(const PeerStatus& peer, const QString& address) {

@@ -129,19 +129,22 @@ QString TrayController::loginButtonLabel() const {
 // --- core reads ---------------------------------------------------------------------------
 
 // Only a document the engine answered with code 0 is held: the switches edit the held document
-// and send it back whole, so an unusable one would reach the engine.
+// and send it back whole, so an unusable one would reach the engine. A read that fails lets go
+// of the held one too: it may be older than the engine's, and sent back it would undo changes
+// made meanwhile.
 PrefsDocument* TrayController::fetchPrefs() {
     try {
         const CoreReply reply = m_deps.core.prefs();
-        if (reply.code != 0)
-            return nullptr;
-        m_prefs = readPrefsDocument(reply.text);
-        return &*m_prefs;
+        if (reply.code == 0) {
+            m_prefs = readPrefsDocument(reply.text);
+            return &*m_prefs;
+        }
     } catch (const CoreError& e) {
         qCDebug(lcTray, "GetPrefs: %s", e.what());
     } catch (const DocumentError& e) {
         qCDebug(lcTray, "%s", e.what()); // names the key path, never a value
     }
+    m_prefs.reset();
     return nullptr;
 }
 
@@ -192,6 +195,8 @@ void TrayController::refresh() {
                 m_dnsOn = *prefs->corpDNS;
             if (prefs->routeAll)
                 m_routesOn = *prefs->routeAll;
+        } else {
+            m_menu.showPrefsUnread();
         }
 
         const StatusDocument* status = fetchStatus();

@@ -107,10 +107,11 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
     keep(Entry::Warnings, item(QStringLiteral("warnings"), Submenu, T::networkWarnings(), true))->submenu =
         TrayMenu{};
     auto settings = keep(Entry::Settings, item(QStringLiteral("setup"), Submenu, T::settings(), true));
+    // The switches that send the held prefs back: usable once prefs were read (showPrefs).
     auto dns =
-        keep(Entry::Dns, item(QStringLiteral("dns"), Checkbox, T::dnsBuilt(), true, m_commands.switchDns));
+        keep(Entry::Dns, item(QStringLiteral("dns"), Checkbox, T::dnsBuilt(), false, m_commands.switchDns));
     dns->checked = switches.dns;
-    auto routes = keep(Entry::Routes, item(QStringLiteral("route"), Checkbox, T::routesBuilt(), true,
+    auto routes = keep(Entry::Routes, item(QStringLiteral("route"), Checkbox, T::routesBuilt(), false,
                                            m_commands.switchRoutes));
     routes->checked = switches.routes;
     auto startup =
@@ -176,6 +177,7 @@ void TrayMenuModel::showPrefs(const PrefsDocument& prefs) {
         showDns(*prefs.corpDNS);
     if (prefs.routeAll)
         showRoutes(*prefs.routeAll);
+    setPrefSwitchesUsable(true);
     if (auto leave = entry(Entry::LeaveNetwork); leave && prefs.config)
         leave->disabled = false;
     // The exit node entries follow with the status, which names the devices.
@@ -183,6 +185,19 @@ void TrayMenuModel::showPrefs(const PrefsDocument& prefs) {
     m_exitNodeId = prefs.exitNodeID.value_or(std::string());
     if (auto lanAccess = entry(Entry::ExitNodeLanAccess))
         lanAccess->checked = prefs.exitNodeAllowLANAccess.value_or(false);
+}
+
+void TrayMenuModel::showPrefsUnread() {
+    m_prefsShown = false;
+    setPrefSwitchesUsable(false);
+    if (auto exitNode = entry(Entry::ExitNode))
+        exitNode->disabled = true;
+}
+
+void TrayMenuModel::setPrefSwitchesUsable(bool usable) {
+    for (const Entry which : {Entry::Dns, Entry::Routes})
+        if (auto entry = this->entry(which))
+            entry->disabled = !usable;
 }
 
 void TrayMenuModel::showDns(bool on) {

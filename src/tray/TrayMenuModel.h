@@ -82,6 +82,9 @@ public:
     // What a refresh read, applied in place. The background service is ready: restart can run.
     void enableRestart();
     void showPrefs(const PrefsDocument& prefs); // prefs the core answered with code 0
+    // The prefs could not be read: the entries that send them back (DNS, routes, exit node) wait
+    // for a read that succeeds.
+    void showPrefsUnread();
     // A status the core answered with code 0, or null when it answered none; answers whether the
     // device runs (BackendState exactly "Running").
     bool showStatus(const StatusDocument* status);
@@ -118,6 +121,7 @@ private:
     TrayMenuItemPtr item(const QString& key, TrayMenuItem::Type type, const QString& label, bool enabled,
                          const std::function<void()>& action = {});
     TrayMenuItemPtr viewItem(const QString& key, const QString& label);
+    void setPrefSwitchesUsable(bool usable);
     static void setSwitch(TrayMenuItem* item, bool on, const QString& onLabel, const QString& offLabel);
 
     MenuCommands m_commands;

@@ -1,6 +1,7 @@
 // A desktop notification server for the end-to-end tests: it owns
 // org.freedesktop.Notifications on the session bus and appends every notification it receives
-// to a file, one JSON object a line.
+// to a file, one JSON object a line. Its capabilities are "body" and "actions", or the
+// comma-separated list given after the file.
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -17,7 +18,8 @@ class NotificationServer : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
-    explicit NotificationServer(QString logPath) : m_log(std::move(logPath)) {}
+    NotificationServer(QString logPath, QStringList capabilities)
+        : m_log(std::move(logPath)), m_capabilities(std::move(capabilities)) {}
 
 public Q_SLOTS:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
@@ -39,7 +41,7 @@ public Q_SLOTS:
         }
         return id;
     }
-    QStringList GetCapabilities() { return {"body", "actions"}; }
+    QStringList GetCapabilities() { return m_capabilities; }
     QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
         vendor = "quorix-tests";
         version = "1.0";
@@ -50,16 +52,19 @@ public Q_SLOTS:
 
 private:
     QString m_log;
+    QStringList m_capabilities;
     uint m_lastId = 0;
 };
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fake_notification_server LOGFILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: fake_notification_server LOGFILE [CAPABILITY,...]\n");
         return 2;
     }
-    NotificationServer server(QString::fromLocal8Bit(argv[1]));
+    NotificationServer server(QString::fromLocal8Bit(argv[1]),
+                              argc == 3 ? QString::fromLocal8Bit(argv[2]).split(',')
+                                        : QStringList{"body", "actions"});
     auto bus = QDBusConnection::sessionBus();
     if (!bus.registerObject("/org/freedesktop/Notifications", &server, QDBusConnection::ExportAllSlots) ||
         !bus.registerService("org.freedesktop.Notifications")) {

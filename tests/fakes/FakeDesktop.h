@@ -56,7 +56,7 @@ public:
     int restates = 0;
     void click(const TrayMenuItemPtr& item) {
         TrayMenuItem::click(
-            item, [this] { setContextMenu(menu); }, [this] { ++restates; });
+            menu, item, [this] { setContextMenu(menu); }, [this] { ++restates; });
     }
 };
 

@@ -17,10 +17,12 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using Watcher = FakeStatusNotifierWatcher;
@@ -326,6 +328,25 @@ private Q_SLOTS:
                 QTRY_COMPARE(presses, 1);
                 QTRY_VERIFY(QApplication::activePopupWidget());
                 QCOMPARE(QApplication::activePopupWidget()->pos(), QPoint(120, 30));
+                // A burst while the menu is open is no press: each call answered, the menu kept.
+                const auto burst = [&] {
+                    QList<QDBusPendingCall> calls;
+                    for (int i = 0; i < 50; ++i)
+                        calls << host.asyncCall(activate);
+                    QTRY_VERIFY(std::all_of(calls.begin(), calls.end(), [](const QDBusPendingCall& c) {
+                        return c.isFinished() && !c.isError();
+                    }));
+                };
+                burst();
+                QTest::qWait(50);
+                QCOMPARE(presses, 1);
+                QApplication::activePopupWidget()->close();
+                // A burst while it is closed is one press.
+                burst();
+                QTRY_COMPARE(presses, 2);
+                QTRY_VERIFY(QApplication::activePopupWidget());
+                QTest::qWait(50);
+                QCOMPARE(presses, 2);
                 QApplication::activePopupWidget()->close();
                 QDBusMessage far = QDBusMessage::createMethodCall(
                     mine.baseService(), QString::fromLatin1(StatusNotifierItem::path),
@@ -333,7 +354,7 @@ private Q_SLOTS:
                 far << 0 << 25;
                 QCursor::setPos(400, 12);
                 QCOMPARE(host.call(far, QDBus::BlockWithGui).type(), QDBusMessage::ReplyMessage);
-                QTRY_COMPARE(presses, 2);
+                QTRY_COMPARE(presses, 3);
                 QTRY_VERIFY(QApplication::activePopupWidget());
                 QCOMPARE(QApplication::activePopupWidget()->pos(), QPoint(400, 12));
                 QApplication::activePopupWidget()->close();
@@ -342,7 +363,7 @@ private Q_SLOTS:
                 QCOMPARE(host.call(activate, QDBus::BlockWithGui).errorName(),
                          QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"));
                 QTest::qWait(50);
-                QCOMPARE(presses, 2);
+                QCOMPARE(presses, 3);
                 host.unregisterService("org.kde.plasmashell");
             }
             QVERIFY(!DBusInterface(QString::fromLatin1(StatusNotifierItem::interfaceName))
@@ -367,7 +388,7 @@ private Q_SLOTS:
             return QDBusConnection::connectToBus(current, QStringLiteral("tray-%1").arg(made));
         };
         LinuxTray tray(make(), false, make);
-        tray.setBusCheckInterval(100);
+        tray.setReconnectInterval(100);
         tray.setContextMenu(TrayMenu{item("account", Type::Normal, "设备在线")});
         tray.setIcon("images/tray_icon_red.png");
         QTRY_COMPARE(watcher.registered.size(), 1);
@@ -389,6 +410,43 @@ private Q_SLOTS:
         for (const QString& name :
              {QStringLiteral("panel-1"), QStringLiteral("panel-2"), QStringLiteral("host-2")})
             QDBusConnection::disconnectFromBus(name);
+    }
+
+    // Idle, the tray does nothing: no timer fires and nothing is read from its connection (the
+    // socket stays quiet: no question to the bus on a clock), for longer than any clock of its
+    // own would take.
+    void idleTrayWakesNothing() {
+        QDBusConnection panel = connect();
+        Watcher watcher;
+        QVERIFY(serve(panel, watcher));
+        int made = 0;
+        const auto make = [&] {
+            return QDBusConnection::connectToBus(address, QStringLiteral("idle-tray-%1").arg(++made));
+        };
+        {
+            LinuxTray tray(make(), false, make);
+            tray.setTrayMissingAfter(10);
+            tray.setContextMenu(TrayMenu{item("account", Type::Normal, "设备在线")});
+            tray.setIcon("images/tray_icon_red.png");
+            QTRY_COMPARE(watcher.registered.size(), 1);
+            QTest::qWait(200); // the start's own answers and its one-shot timers
+
+            struct Wakes : QObject {
+                int count = 0;
+                bool eventFilter(QObject*, QEvent* e) override {
+                    if (e->type() == QEvent::Timer || e->type() == QEvent::SockAct)
+                        ++count;
+                    return false;
+                }
+            } wakes;
+            qApp->installEventFilter(&wakes);
+            QTest::qWait(12000);
+            qApp->removeEventFilter(&wakes);
+            QCOMPARE(wakes.count, 0);
+            QCOMPARE(made, 1);
+        }
+        QDBusConnection::disconnectFromBus(panel.name());
+        QDBusConnection::disconnectFromBus(QStringLiteral("idle-tray-1"));
     }
 
     void itemProperties() {

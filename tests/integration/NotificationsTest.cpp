@@ -79,6 +79,33 @@ private Q_SLOTS:
         QVERIFY(r[0]["id"].toInt() != r[1]["id"].toInt()); // not replaced
         QCOMPARE(r[2]["actions"].toVariant().toStringList(), QStringList({"default", "下载"}));
     }
+
+    // The engine's texts reach a body as they are: escaped where the server reads markup, as
+    // they are where it does not; the notifications shown before the server answered go in order.
+    void bodiesAreEscapedWhereTheServerReadsMarkup() {
+        const QString text = QStringLiteral("<b>名</b> & \"x\" 100.64.0.1");
+        for (const bool markup : {true, false}) {
+            server.kill();
+            server.waitForFinished();
+            QFile::remove(log);
+            QTRY_VERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                "org.freedesktop.Notifications"));
+            server.start(QStringLiteral(QUORIX_BUILD_DIR "/tests/fake_notification_server"),
+                         {log, markup ? "body,body-markup,actions" : "body,actions"});
+            QTRY_VERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                "org.freedesktop.Notifications"));
+            LinuxNotifications notifications;
+            notifications.setUp("Quorix");
+            notifications.show({"id-1", "无法复制到剪贴板", {}, text, false, {}, {}});
+            notifications.show({"id-2", "title", "<i>", "a&b", false, {}, {}});
+            QTRY_COMPARE(recorded().size(), 2);
+            const QList<QJsonObject> r = recorded();
+            QCOMPARE(r[0]["summary"].toString(), QStringLiteral("无法复制到剪贴板"));
+            QCOMPARE(r[0]["body"].toString(),
+                     markup ? QStringLiteral("&lt;b&gt;名&lt;/b&gt; &amp; &quot;x&quot; 100.64.0.1") : text);
+            QCOMPARE(r[1]["body"].toString(), markup ? QStringLiteral("&lt;i&gt;\na&amp;b") : QStringLiteral("<i>\na&b"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(NotificationsTest)

@@ -67,16 +67,26 @@ private Q_SLOTS:
         QVERIFY(second.claim());
     }
 
-    // In a private folder: the second start finds the first, which is asked to show itself.
+    // In a private folder: the second start finds the first, which is asked to show itself. A
+    // burst of starts is one; a start after the burst is another.
     void aSecondStartActivatesTheFirst() {
         qputenv("XDG_RUNTIME_DIR", folder("runtime", 0700).toLocal8Bit());
         QCOMPARE(SingleInstance::socketPath(), root.filePath("runtime/quorix-client.sock"));
-        SingleInstance first, second;
+        SingleInstance first;
         int activated = 0;
         first.activated = [&] { ++activated; };
         QVERIFY(first.claim());
-        QVERIFY(!second.claim());
+        for (int i = 0; i < 30; ++i) {
+            SingleInstance again;
+            QVERIFY(!again.claim());
+            QTest::qWait(10); // spread, as starts from a launcher are
+        }
         QTRY_COMPARE(activated, 1);
+        QTest::qWait(SingleInstance::burstMs + 200);
+        QCOMPARE(activated, 1);
+        SingleInstance later;
+        QVERIFY(!later.claim());
+        QTRY_COMPARE(activated, 2);
     }
 
     // A lock held by another user's process (its socket moved into the private folder) is not

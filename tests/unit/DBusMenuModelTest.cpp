@@ -136,6 +136,9 @@ private Q_SLOTS:
                                              << "root" << 0 << 0;
         QTest::newRow("a submenu no longer one") << "unsubmenu"
                                                  << "settings" << 0 << 1;
+        // A host shows (and sends clicks for) what is under a greyed submenu as it is exported.
+        QTest::newRow("a submenu greyed, with what is under it") << "grey"
+                                                                 << "none" << 2 << 0;
     }
     void changes() {
         QFETCH(QString, change);
@@ -171,6 +174,8 @@ private Q_SLOTS:
             menu.dns->label = "高级DNS(已禁用)";
         } else if (change == "unsubmenu") {
             menu.settings->submenu.reset();
+        } else if (change == "grey") {
+            menu.settings->disabled = true;
         } else if (change == "rebuild") {
             next = Menu(5000).top;
         }
@@ -185,6 +190,11 @@ private Q_SLOTS:
         QCOMPARE(model.revision(), c.any() ? revision + 1 : revision);
         if (change == "relabel")
             QCOMPARE(c.updated[0], qMakePair(menu.device(42)->id, QVariantMap{{"label", "host-42 renamed"}}));
+        if (change == "grey") {
+            QCOMPARE(c.updated[1], qMakePair(menu.dns->id, QVariantMap{{"enabled", false}}));
+            QVERIFY(model.node(menu.dns->id)->disabled);
+            QVERIFY(!menu.dns->disabled); // the model's own item is as it was
+        }
         if (change == "online") {
             QCOMPARE(c.updated[0], qMakePair(menu.device(7)->id, QVariantMap{{"toggle-state", 1}}));
             QCOMPARE(c.removed[0], qMakePair(menu.device(7)->id, QStringList{"enabled"}));

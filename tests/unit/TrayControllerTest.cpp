@@ -354,6 +354,8 @@ private Q_SLOTS:
         QFETCH(bool, fail);
         QFETCH(bool, refuse);
         QFETCH(QStringList, messages);
+        rig->core.prefsReply = {loggedInPrefs(), 0}; // 设置 is greyed unless the device runs
+        rig->core.statusReply = {running(), 0};
         start();
         rig->launchAtLogin.answer = answer;
         rig->launchAtLogin.fail = fail;
@@ -367,6 +369,8 @@ private Q_SLOTS:
 
     void autoUpdateSwitch() {
         rig->settings->value = "on";
+        rig->core.prefsReply = {loggedInPrefs(), 0};
+        rig->core.statusReply = {running(), 0};
         start();
         click("auto_update");
         QCOMPARE(rig->settings->value, std::optional<QString>("off"));
@@ -495,40 +499,71 @@ private Q_SLOTS:
         QVERIFY(!rig->window.visible);
     }
 
-    // Only a preferences document the engine answered with code 0 is edited and sent back; the
-    // switches work on the last such document.
-    void unusablePrefsAreNeverSentBack_data() {
+    // Only a preferences document the engine answered with code 0 is edited and sent back, and
+    // only while no later read failed: after a failed read (a code, a document that cannot be
+    // read) the switches are greyed and send nothing, since the held document may be older than
+    // the engine's; the next good read makes them usable again, with that document.
+    void prefsAreSentBackOnlyAsLastRead_data() {
         QTest::addColumn<bool>("usableFirst");
-        QTest::newRow("usable, then unusable") << true;
-        QTest::newRow("never usable") << false;
+        QTest::addColumn<QString>("failure"); // of the second read
+        QTest::newRow("usable, then a code") << true << "code";
+        QTest::newRow("usable, then unreadable") << true << "unreadable";
+        QTest::newRow("never usable") << false << "code";
     }
-    void unusablePrefsAreNeverSentBack() {
+    void prefsAreSentBackOnlyAsLastRead() {
         QFETCH(bool, usableFirst);
-        const std::string usable = json{
-            {"ControlURL", "https://c.example"},
-            {"RouteAll", false},
-            {"CorpDNS", true},
-            {"WantRunning", true}}.dump();
+        QFETCH(QString, failure);
+        const auto usable = [](const char* control) {
+            return json{{"ControlURL", control},
+                        {"RouteAll", false},
+                        {"CorpDNS", true},
+                        {"WantRunning", true},
+                        {"Config", {{"LoginName", "a@example.com"}}}}
+                .dump();
+        };
         const std::string unusable = json{{"RouteAll", true}, {"CorpDNS", false}}.dump();
-        rig->core.prefsReply = {usableFirst ? usable : unusable, usableFirst ? 0 : 7};
+        rig->core.prefsReply = {usableFirst ? usable("https://c.example") : unusable, usableFirst ? 0 : 7};
         rig->core.statusReply = {running(), 0};
         start();
-        rig->core.prefsReply = {unusable, 7};
+        QCOMPARE(item("dns")->disabled, !usableFirst);
+        rig->core.prefsReply = failure == "code" ? CoreReply{unusable, 7} : CoreReply{"{\"CorpDNS\": 5}", 0};
         controller->refresh();
+        for (const char* key : {"dns", "route", "exit_node"})
+            QVERIFY2(item(key)->disabled, key);
         click("dns");
         click("route");
-        if (!usableFirst) {
-            QVERIFY(rig->core.startPrefsTexts.isEmpty());
-            return;
-        }
-        QCOMPARE(rig->core.startPrefsTexts.size(), 2);
-        const json dns = json::parse(rig->core.startPrefsTexts[0]);
-        QVERIFY(dns["ControlURL"] == json("https://c.example"));
-        QVERIFY(dns["WantRunning"] == json(true));
-        QVERIFY(dns["CorpDNS"] == json(false));
-        const json routes = json::parse(rig->core.startPrefsTexts[1]);
-        QVERIFY(routes["ControlURL"] == json("https://c.example"));
-        QVERIFY(routes["RouteAll"] == json(true));
+        rig->tray.click(find(*item("exit_node")->submenu, "exit_node_lan")); // a host that kept it open
+        QVERIFY(rig->core.startPrefsTexts.isEmpty());
+        QVERIFY(!controller->prefs());
+
+        rig->core.prefsReply = {usable("https://d.example"), 0};
+        controller->refresh();
+        QVERIFY(!item("dns")->disabled);
+        click("dns");
+        QCOMPARE(rig->core.startPrefsTexts.size(), 1);
+        const json sent = json::parse(rig->core.startPrefsTexts[0]);
+        QVERIFY(sent["ControlURL"] == json("https://d.example"));
+        QVERIFY(sent["CorpDNS"] == json(false));
+    }
+
+    // A greyed submenu greys what is under it: a click there (from a host that kept the submenu
+    // open, or any caller) does nothing, whatever the entry itself says.
+    void entriesUnderAGreyedSubmenu() {
+        rig->core.prefsReply = {loggedInPrefs(true), 0};
+        rig->core.statusReply = {json{{"BackendState", "Stopped"}}.dump(), 0};
+        start();
+        const TrayMenuItemPtr lan = find(*item("exit_node")->submenu, "exit_node_lan");
+        QVERIFY(item("exit_node")->disabled);
+        QVERIFY(!lan->disabled);
+        rig->tray.click(lan);
+        // Logged out: 设置 is greyed, its DNS switch with it.
+        rig->core.prefsReply = {json{{"CorpDNS", true}}.dump(), 0};
+        controller->refresh();
+        QVERIFY(item("setup")->disabled);
+        QVERIFY(!item("dns")->disabled);
+        click("dns");
+        QVERIFY(rig->core.startPrefsTexts.isEmpty());
+        QVERIFY(rig->notifications.titles().isEmpty());
     }
 
     // One key login at a time: a second press while one runs (a screen reader reaches a disabled
@@ -563,7 +598,6 @@ private Q_SLOTS:
     void webLoginWaitEnds() {
         QFETCH(QString, meanwhile);
         QFETCH(int, polls);
-        rig->core.prefsReply = {loggedInPrefs(), 0};
         rig->core.statusReply = {"{\"BackendState\": \"NeedsLogin\"}", 0};
         start();
         rig->core.webReplies = {{"https://login.example.net/a", 0}};
@@ -596,7 +630,6 @@ private Q_SLOTS:
     // no longer runs the view says so instead of listing nobody.
     void devicesViewAcrossALogin() {
         const json device{{"HostName", "a"}, {"TailscaleIPs", {"100.64.0.2"}}, {"Online", true}};
-        rig->core.prefsReply = {loggedInPrefs(), 0};
         rig->core.statusReply = {"{\"BackendState\": \"NeedsLogin\"}", 0};
         start();
         controller->openView("devices");
@@ -662,7 +695,9 @@ private Q_SLOTS:
     void withoutTheWindow() {
         QFETCH(QString, key);
         QFETCH(bool, exits);
-        rig->core.prefsReply = {loggedInPrefs(), 0};
+        // 密钥登录 is offered while logged out, 退出网络 while logged in.
+        if (key != QLatin1String("authkey"))
+            rig->core.prefsReply = {loggedInPrefs(), 0};
         start();
         rig->window.unavailable = true;
         click(key);

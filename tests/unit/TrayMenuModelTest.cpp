@@ -262,6 +262,23 @@ private Q_SLOTS:
         QTest::newRow("IPv6 PeerAPIURL, no OS, idle")
             << QByteArray::fromStdString(v6.dump()) << "büro & my_host [fd7a:115c:a1e0::9] (null) [空闲]"
             << true;
+        // Names and systems cannot turn the text after them around: the direction controls go,
+        // right-to-left text is isolated (FSI … PDI).
+        QTest::newRow("an override that would show a fake address first")
+            << QByteArray::fromStdString(peer("kitchen\u202e]9.0.46.001[", "100.64.0.2", true).dump())
+            << "kitchen]9.0.46.001[ [100.64.0.2] (linux) [直连]" << true;
+        json controls = peer("a\u202ab\u202bc\u202cd\u202de\u2066f\u2067g\u2068h\u2069i\u200ej\u200fk\u061cl",
+                             "100.64.0.2", true);
+        controls["OS"] = "li\u202enux";
+        QTest::newRow("every direction control")
+            << QByteArray::fromStdString(controls.dump()) << "abcdefghijkl [100.64.0.2] (linux) [直连]" << true;
+        json hebrew = peer("\u05e9\u05dc\u05d5\u05dd 2", "100.64.0.2", true);
+        hebrew["OS"] = "\u0644\u064a\u0646\u0643\u0633";
+        QTest::newRow("right-to-left name and system")
+            << QByteArray::fromStdString(hebrew.dump())
+            << QString::fromUtf8("\u2068\u05e9\u05dc\u05d5\u05dd 2\u2069 [100.64.0.2] "
+                                 "(\u2068\u0644\u064a\u0646\u0643\u0633\u2069) [直连]")
+            << true;
     }
     void deviceEntries() {
         QFETCH(QByteArray, peer);
@@ -280,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(devices[0]->disabled, !online);
         QVERIFY(!model.entry(Entry::Devices)->disabled);
         devices[0]->clickAction(*devices[0]);
-        QCOMPARE(copied, label.section('[', 1, 1).section(']', 0, 0));
+        QCOMPARE(copied, label.section(" [", 1, 1).section(']', 0, 0));
     }
 
     void peerWithoutAddressGetsNoEntry() {

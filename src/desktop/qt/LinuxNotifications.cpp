@@ -13,9 +13,11 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 } // namespace
 
-LinuxNotifications::LinuxNotifications() {
+LinuxNotifications::LinuxNotifications()
+    : m_server(service, QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForOwnerChange) {
     QDBusConnection::sessionBus().connect(service, path, service, QStringLiteral("ActionInvoked"), this,
                                           SLOT(actionInvoked(uint, QString)));
+    connect(&m_server, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { m_bodyMarkup.reset(); });
 }
 
 void LinuxNotifications::setUp(const QString& applicationName) {
@@ -23,6 +25,33 @@ void LinuxNotifications::setUp(const QString& applicationName) {
 }
 
 void LinuxNotifications::show(Notification n) {
+    if (m_bodyMarkup) {
+        send(std::move(n));
+        return;
+    }
+    m_held << std::move(n);
+    askCapabilities();
+}
+
+void LinuxNotifications::askCapabilities() {
+    if (m_asking)
+        return;
+    m_asking = true;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        const QDBusPendingReply<QStringList> reply = *w;
+        w->deleteLater();
+        m_asking = false;
+        // No answer (no server): sent as they are, to fail as without a server.
+        m_bodyMarkup = !reply.isError() && reply.value().contains(QStringLiteral("body-markup"));
+        for (Notification& n : std::exchange(m_held, {}))
+            send(std::move(n));
+    });
+}
+
+void LinuxNotifications::send(Notification n) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     QStringList actions;
     for (const NotificationAction& a : n.actions)
@@ -30,9 +59,11 @@ void LinuxNotifications::show(Notification n) {
     QVariantMap hints;
     if (n.silent)
         hints.insert(QStringLiteral("suppress-sound"), true);
-    const QString body = n.subtitle.isEmpty() ? n.body
-                         : n.body.isEmpty()   ? n.subtitle
-                                              : n.subtitle + '\n' + n.body;
+    QString body = n.subtitle.isEmpty() ? n.body
+                   : n.body.isEmpty()   ? n.subtitle
+                                        : n.subtitle + '\n' + n.body;
+    if (m_bodyMarkup.value_or(false))
+        body = body.toHtmlEscaped();
     call << m_applicationName << uint(0) << QString() << n.title << body << actions << hints << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     auto callback = std::move(n.actionInvoked);

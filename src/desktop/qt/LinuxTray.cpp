@@ -23,6 +23,11 @@ namespace {
 // The watcher owns the bus name of its interface, at this path.
 const QString watcherService = QString::fromLatin1(StatusNotifierWatcherProxy::staticInterfaceName());
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+// Where libdbus tells a connection's own events.
+const QString localPath = QStringLiteral("/org/freedesktop/DBus/Local");
+const QString localInterface = QStringLiteral("org.freedesktop.DBus.Local");
+// Plasma's shell, which shows the item's menu itself when Activate fails.
+const QString plasmaShell = QStringLiteral("org.kde.plasmashell");
 } // namespace
 
 LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed, std::function<QDBusConnection()> reconnect)
@@ -48,10 +53,9 @@ LinuxTray::LinuxTray(QDBusConnection bus, bool xembedAllowed, std::function<QDBu
             trayMissing();
         }
     });
-    m_busCheck.setInterval(5000);
-    connect(&m_busCheck, &QTimer::timeout, this, &LinuxTray::checkBus);
-    if (m_reconnect)
-        m_busCheck.start();
+    m_reconnectAgain.setSingleShot(true);
+    m_reconnectAgain.setInterval(5000);
+    connect(&m_reconnectAgain, &QTimer::timeout, this, &LinuxTray::reconnect);
     attach();
 }
 
@@ -71,8 +75,16 @@ void LinuxTray::attach() {
     };
     if (!menu.empty())
         m_menu->setMenu(menu);
-    if (!m_bus.isConnected())
+    if (!m_bus.isConnected()) {
+        if (m_reconnect)
+            m_reconnectAgain.start(); // the bus is not there (yet): tried again later
         return;
+    }
+    // The connection's end is told by the connection itself (libdbus's local signal, when its
+    // socket closes): nothing is asked on a clock, so an idle client sleeps.
+    if (m_reconnect)
+        m_bus.connect(QString(), localPath, localInterface, QStringLiteral("Disconnected"), this,
+                      SLOT(reconnect()));
     m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::path), m_item.get());
     m_bus.registerVirtualObject(QString::fromLatin1(StatusNotifierItem::menuPath), m_menu.get());
     m_watcher = std::make_unique<QDBusServiceWatcher>(watcherService, m_bus,
@@ -82,38 +94,39 @@ void LinuxTray::attach() {
     m_watcherProxy = std::make_unique<StatusNotifierWatcherProxy>(watcherService, watcherPath, m_bus);
     connect(m_watcherProxy.get(), &StatusNotifierWatcherProxy::StatusNotifierHostRegistered, this,
             &LinuxTray::askForHost);
+    followPlasmaShell();
 }
 
-void LinuxTray::checkBus() {
-    if (m_removed)
-        return;
-    if (!m_bus.isConnected()) {
-        reconnect();
-        return;
-    }
-    // Connected, but does the bus still answer? A wedged connection is one lost.
-    const QDBusMessage ping = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
-    auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(ping, m_busCheck.interval()), this);
+void LinuxTray::followPlasmaShell() {
+    // Followed, not asked for at every Activate: a caller that repeats Activate would otherwise
+    // cost a blocking question to the bus each time.
+    m_plasmaOwner.reset();
+    m_plasmaWatcher = std::make_unique<QDBusServiceWatcher>(plasmaShell, m_bus, QDBusServiceWatcher::WatchForOwnerChange);
+    connect(m_plasmaWatcher.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& owner) { m_plasmaOwner = owner; });
+    auto* pending = new QDBusPendingCallWatcher(m_bus.interface()->asyncCall(QStringLiteral("GetNameOwner"), plasmaShell), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
-        const QDBusError::ErrorType error = call->error().type();
-        if (error == QDBusError::NoReply || error == QDBusError::Disconnected ||
-            error == QDBusError::Timeout || error == QDBusError::TimedOut)
-            reconnect();
+        const QDBusPendingReply<QString> reply = *call;
+        if (!m_plasmaOwner) // else the watcher has told a newer owner
+            m_plasmaOwner = reply.isError() ? QString() : reply.value();
     });
 }
 
 void LinuxTray::reconnect() {
+    if (m_removed || !m_reconnect)
+        return;
     qCDebug(lcLinuxTray, "the tray's bus connection is lost: connecting again");
     const QString old = m_bus.name();
+    m_bus.disconnect(QString(), localPath, localInterface, QStringLiteral("Disconnected"), this,
+                     SLOT(reconnect()));
     if (m_bus.isConnected()) {
         m_bus.unregisterObject(QString::fromLatin1(StatusNotifierItem::path));
         m_bus.unregisterObject(QString::fromLatin1(StatusNotifierItem::menuPath));
     }
     m_watcher.reset();
     m_watcherProxy.reset();
+    m_plasmaWatcher.reset();
     QDBusConnection::disconnectFromBus(old);
     m_bus = m_reconnect();
     if (m_shown == Shown::StatusNotifierItem)
@@ -219,12 +232,18 @@ void LinuxTray::useXEmbed() {
 bool LinuxTray::activatedAt(const QPoint& at, const QString& caller) {
     // Only X11 lets the client place a menu of its own at a point; Plasma opens the item's menu
     // itself, in its own style, when Activate fails.
-    if (!m_xembedAllowed || m_removed ||
-        caller == m_bus.interface()->serviceOwner(QStringLiteral("org.kde.plasmashell")).value())
+    if (!m_xembedAllowed || m_removed || (m_plasmaOwner && !m_plasmaOwner->isEmpty() && caller == *m_plasmaOwner))
         return false;
+    // A burst of calls is one press: none while one is pending or its menu is open (a caller
+    // that repeats Activate would otherwise read the engine once per call, and bring the menu
+    // back after the user closed it).
+    if (m_activationPending || (m_popUp && m_popUp->menuShown()))
+        return true;
     qCDebug(lcLinuxTray, "the host asks for the menu at %d, %d", at.x(), at.y());
     // After the answer: the press reads the engine, then opens the menu there.
+    m_activationPending = true;
     QTimer::singleShot(0, this, [this, at] {
+        m_activationPending = false;
         m_activatedAt = at;
         pressed();
         m_activatedAt.reset();

@@ -42,8 +42,8 @@ public:
 
     // bus: a session bus connection of the tray's own. xembedAllowed: the platform has XEmbed
     // trays (X11); false on Wayland. reconnect: makes a new such connection; with it the tray
-    // checks its connection (closed, or no answer from the bus) and, when it is lost, connects
-    // again and registers the item again.
+    // hears its connection end and then connects again (every 5 s until the bus is back) and
+    // registers the item again.
     LinuxTray(QDBusConnection bus, bool xembedAllowed, std::function<QDBusConnection()> reconnect = {});
     ~LinuxTray() override;
 
@@ -53,8 +53,8 @@ public:
     bool popUpContextMenu() override;
     // How long after the first icon a tray must show it before trayMissing is called.
     void setTrayMissingAfter(int ms) { m_trayMissing.setInterval(ms); }
-    // How often the connection is checked (5 s).
-    void setBusCheckInterval(int ms) { m_busCheck.setInterval(ms); }
+    // How often a lost connection is tried again while the bus is not back (5 s).
+    void setReconnectInterval(int ms) { m_reconnectAgain.setInterval(ms); }
     void remove() override;
 
     Shown shown() const { return m_shown; }
@@ -63,28 +63,31 @@ private Q_SLOTS:
     // Asks the watcher whether a host runs, and shows the icon accordingly.
     void askForHost();
     void watcherLeft();
+    void reconnect(); // the connection is lost
 
 private:
     bool activatedAt(const QPoint& at, const QString& caller);
     void attach();             // the item and its menu on m_bus, and the watcher's signals
     bool inXEmbedTray() const; // the XEmbed icon shows, in a tray that is there
-    void checkBus();
-    void reconnect();
     void useItem();
     void useNoHost(); // no host: the XEmbed icon on X11, else a wait
     void useXEmbed();
     void registerItem();
     void pressed();
+    void followPlasmaShell(); // keeps m_plasmaOwner
 
     QDBusConnection m_bus;
     bool m_xembedAllowed;
     std::function<QDBusConnection()> m_reconnect;
-    QTimer m_busCheck;
+    QTimer m_reconnectAgain; // a connection made while the bus was away is made again
     std::unique_ptr<StatusNotifierItem> m_item;
     std::unique_ptr<DBusMenuExporter> m_menu;
     std::unique_ptr<QtTray> m_xembed;
     std::unique_ptr<QtTray> m_popUp;     // the menu the client shows itself for a host's Activate
     std::optional<QPoint> m_activatedAt; // set while a host's Activate is answered with it
+    bool m_activationPending = false;    // a host's Activate waits for its press
+    std::unique_ptr<QDBusServiceWatcher> m_plasmaWatcher;
+    std::optional<QString> m_plasmaOwner; // the unique name of Plasma's shell, empty while none runs
     std::unique_ptr<QDBusServiceWatcher> m_watcher;
     std::unique_ptr<StatusNotifierWatcherProxy> m_watcherProxy; // the panel's watcher, on m_bus
     QTimer m_watcherGone;

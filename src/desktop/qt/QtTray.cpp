@@ -221,7 +221,7 @@ void QtTray::triggered(QAction* action) {
     if (!item)
         return;
     TrayMenuItem::click(
-        item, [this] { setContextMenu(m_current); },
+        m_current, item, [this] { setContextMenu(m_current); },
         [&] {
             if (guard && m_items.value(action) == item && action->isCheckable())
                 action->setChecked(item->checked.value_or(false)); // the model, not Qt's toggle, decides
@@ -256,6 +256,10 @@ void QtTray::popUpAt(const QPoint& at) {
     m_poppingUp = true;
     m_menu->popup(at);
     m_poppingUp = false;
+}
+
+bool QtTray::menuShown() const {
+    return m_menu->isVisible();
 }
 
 void QtTray::remove() {

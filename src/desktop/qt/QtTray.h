@@ -42,6 +42,8 @@ public:
     bool popUpContextMenu() override;
     // The menu at a point of the screen (where a tray's host asks for it).
     void popUpAt(const QPoint& at);
+    // The menu is open.
+    bool menuShown() const;
     void remove() override;
 
     // The text an action gets so that the label shows exactly as written.

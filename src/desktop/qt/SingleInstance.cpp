@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QTimer>
 #include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -130,6 +131,17 @@ bool SingleInstance::claimSocket() {
 }
 
 void SingleInstance::Activate() {
-    if (activated)
-        activated();
+    // A burst of calls (a launcher that repeats itself, any caller on the bus) is one second
+    // start: a call within burstMs of the one before joins it, and the start is taken once, from
+    // the event loop.
+    const bool inBurst = m_lastCall.isValid() && m_lastCall.elapsed() < burstMs;
+    m_lastCall.start();
+    if (inBurst || m_pending)
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pending = false;
+        if (activated)
+            activated();
+    });
 }

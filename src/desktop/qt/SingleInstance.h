@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QObject>
 #include <functional>
@@ -15,6 +16,8 @@ class SingleInstance : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.quorix.Client")
 public:
     static constexpr const char* busName = "org.quorix.Client";
+    // Calls to Activate closer together than this are one second start.
+    static constexpr int burstMs = 1000;
 
     // True: this process is the session's client now. False: another one runs and was asked
     // to show itself.
@@ -26,7 +29,7 @@ public:
     // The first of `folders` that exists, belongs to the user and that nobody else may enter.
     static QString privateFolder(const QStringList& folders);
 
-    // Another start asked this client to show itself.
+    // Another start asked this client to show itself; called from the event loop, once a burst.
     std::function<void()> activated;
 
 public Q_SLOTS:
@@ -37,4 +40,6 @@ private:
     bool claimSocket();
 
     QLocalServer m_server;
+    QElapsedTimer m_lastCall; // the last call to Activate
+    bool m_pending = false;   // a second start waits for the event loop
 };

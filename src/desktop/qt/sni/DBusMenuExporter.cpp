@@ -97,7 +97,7 @@ void DBusMenuExporter::click(int id) {
         if (!self)
             return;
         TrayMenuItem::click(
-            item,
+            self->m_menu, item,
             [self] {
                 if (self)
                     self->setMenu(self->m_menu);
@@ -198,9 +198,14 @@ bool DBusMenuExporter::handleMessage(const QDBusMessage& message, const QDBusCon
             return invalidArgs(message, connection, QStringLiteral("no such items"));
         }
         connection.send(message.createReply(QVariant::fromValue(errors)));
+        // A user clicks one entry at a time: of a group, whatever it lists and however often, only
+        // the first click on an item of the menu runs (an entry clicked fifty times would flip
+        // its switch fifty times, each with its own refresh and notification).
         for (const DBusMenuEvent& e : events)
-            if (e.eventId == QLatin1String("clicked"))
+            if (e.eventId == QLatin1String("clicked") && m_model.node(e.id)) {
                 click(e.id);
+                break;
+            }
         return true;
     }
     if (member == QLatin1String("AboutToShow")) {

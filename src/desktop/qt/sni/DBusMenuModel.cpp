@@ -14,14 +14,14 @@ QString DBusMenuModel::label(const QString& text) {
     return shown;
 }
 
-QVariantMap DBusMenuModel::propertiesOf(const TrayMenuItem& item) {
+QVariantMap DBusMenuModel::propertiesOf(const TrayMenuItem& item, bool disabled) {
     QVariantMap p;
     if (item.type == TrayMenuItem::Type::Separator) {
         p.insert(QStringLiteral("type"), QStringLiteral("separator"));
         return p;
     }
     p.insert(QStringLiteral("label"), label(item.label));
-    if (item.disabled)
+    if (disabled)
         p.insert(QStringLiteral("enabled"), false);
     if (item.checkable()) {
         p.insert(QStringLiteral("toggle-type"), item.type == TrayMenuItem::Type::Radio
@@ -36,7 +36,10 @@ QVariantMap DBusMenuModel::propertiesOf(const TrayMenuItem& item) {
 
 // Walks one level of the new menu: unchanged items cost a comparison of what their properties
 // were made from; new and changed ones get their properties (and the changes to announce).
-void DBusMenuModel::visit(const TrayMenu& menu, int parent, Changes& changes, QList<int>& restructured) {
+// Everything under a disabled submenu is disabled too: a host that keeps a submenu open, or
+// reads it without opening it, shows its entries greyed.
+void DBusMenuModel::visit(const TrayMenu& menu, int parent, bool parentDisabled, Changes& changes,
+                          QList<int>& restructured) {
     QList<int> children;
     children.reserve(qsizetype(menu.size()));
     for (const TrayMenuItemPtr& item : menu) {
@@ -47,6 +50,7 @@ void DBusMenuModel::visit(const TrayMenu& menu, int parent, Changes& changes, QL
             it = m_nodes.insert(item->id, Node());
         Node& node = *it;
         const bool submenu = item->submenu.has_value();
+        const bool disabled = parentDisabled || item->disabled;
         const bool wasSubmenu = !isNew && node.submenu;
         if (!isNew && node.parent != parent && node.parent >= 0)
             restructured << node.parent; // moved out of another menu
@@ -54,8 +58,8 @@ void DBusMenuModel::visit(const TrayMenu& menu, int parent, Changes& changes, QL
         node.item = item;
         node.seen = m_handOver;
         if (isNew || node.label != item->label || node.type != item->type ||
-            node.disabled != item->disabled || node.checked != item->checked || node.submenu != submenu) {
-            QVariantMap properties = propertiesOf(*item);
+            node.disabled != disabled || node.checked != item->checked || node.submenu != submenu) {
+            QVariantMap properties = propertiesOf(*item, disabled);
             if (!isNew) {
                 QVariantMap updated;
                 for (auto p = properties.constBegin(); p != properties.constEnd(); ++p)
@@ -73,13 +77,13 @@ void DBusMenuModel::visit(const TrayMenu& menu, int parent, Changes& changes, QL
             node.properties = std::move(properties);
             node.label = item->label;
             node.type = item->type;
-            node.disabled = item->disabled;
+            node.disabled = disabled;
             node.checked = item->checked;
             node.submenu = submenu;
         }
         // (node is not used past this point: visiting the submenu may move every node)
         if (submenu) {
-            visit(*item->submenu, item->id, changes, restructured);
+            visit(*item->submenu, item->id, disabled, changes, restructured);
         } else if (wasSubmenu) {
             // No longer a submenu (even an empty one): its layout changed.
             m_nodes[item->id].children.clear();
@@ -140,7 +144,7 @@ DBusMenuModel::Changes DBusMenuModel::setMenu(const TrayMenu& menu) {
     m_nodes[0].seen = m_handOver;
     Changes changes;
     QList<int> restructured;
-    visit(menu, 0, changes, restructured);
+    visit(menu, 0, false, changes, restructured);
     // Items no longer in the menu go; the menus that held them were restructured above.
     for (auto it = m_nodes.begin(); it != m_nodes.end();) {
         if (it->seen != m_handOver)

@@ -24,7 +24,7 @@ public:
         // What the properties were made from, so that an unchanged item costs a comparison.
         QString label;
         TrayMenuItem::Type type = TrayMenuItem::Type::Normal;
-        bool disabled = false;
+        bool disabled = false; // itself, or a submenu above it
         std::optional<bool> checked;
         bool submenu = false;
         unsigned seen = 0; // the hand-over that last had this item
@@ -58,8 +58,8 @@ public:
     static QString label(const QString& text);
 
 private:
-    static QVariantMap propertiesOf(const TrayMenuItem& item);
-    void visit(const TrayMenu& menu, int parent, Changes& changes, QList<int>& restructured);
+    static QVariantMap propertiesOf(const TrayMenuItem& item, bool disabled);
+    void visit(const TrayMenu& menu, int parent, bool parentDisabled, Changes& changes, QList<int>& restructured);
     int commonAncestor(int a, int b) const;
 
     QHash<int, Node> m_nodes;
