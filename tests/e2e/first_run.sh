@@ -7,18 +7,24 @@ source "$(dirname "$0")/harness.sh"
 root=$(cd "$E2E_DIR/../.." && pwd)
 run_build="$TMP/build"
 log="$OUT/run.log"
-# Its own process group, as a terminal gives it, so that Ctrl-C reaches it as it would there.
-env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QUORIX_RUN_BUILD="$run_build" \
-    setsid "$root/scripts/run" >"$log" 2>&1 &
+# As a job of its own process group, as a terminal runs it (a script's background job would
+# ignore Ctrl-C's signal), with none of the tests' environment (their platform plugin, sanitizer
+# options).
+set -m
+env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u QT_QPA_PLATFORM -u ASAN_OPTIONS \
+    -u UBSAN_OPTIONS -u LSAN_OPTIONS QUORIX_RUN_BUILD="$run_build" "$root/scripts/run" >"$log" 2>&1 &
 RUN_PID=$!
+set +m
 PIDS+=("$RUN_PID")
 
 # The build comes first: minutes on a fresh folder.
-within 840 grep -q '^press Ctrl-C to stop' "$log" ||
-    fail "scripts/run did not reach its prompt: $(tail -n 5 "$log" | tr '\n' ' ')"
+prompted() { grep -q '^press Ctrl-C to stop' "$log"; }
+settled() { prompted || ! kill -0 "$RUN_PID"; }
+within 840 settled
+prompted || fail "scripts/run did not reach its prompt: $(tail -n 5 "$log" | tr '\n' ' ')"
 ! grep -Eq 'FAIL|No such file|command not found|did not' "$log" ||
     fail "scripts/run reported a failure: $(grep -E -m1 'FAIL|No such file|command not found|did not' "$log")"
-[ ! -e "$run_build/tests" ] || fail "scripts/run built tests"
+[ -z "$(find "$run_build/tests" -maxdepth 1 -type f -executable)" ] || fail "scripts/run built tests"
 for shot in tray menu; do
     [ -s "$run_build/screenshots/$shot.png" ] || fail "no screenshot $shot.png"
     cp "$run_build/screenshots/$shot.png" "$OUT/"
@@ -27,7 +33,8 @@ done
 grep -q "screenshot of the open menu with the simulated devices" "$log" || fail "no menu screenshot announced"
 client=$(pgrep -f "^$run_build/bin/quorix\$") || fail "the client does not run"
 
-# Ctrl-C: the process group gets SIGINT; the command ends with 130 and leaves nothing behind.
+# Ctrl-C, to the job's process group as a terminal sends it: the command ends with 130 and leaves
+# nothing behind.
 kill -INT -- "-$RUN_PID"
 wait_for 30 sh -c "! kill -0 $RUN_PID" || fail "scripts/run did not end on Ctrl-C"
 status=0

@@ -103,7 +103,8 @@ private Q_SLOTS:
             QCOMPARE(r[0]["summary"].toString(), QStringLiteral("无法复制到剪贴板"));
             QCOMPARE(r[0]["body"].toString(),
                      markup ? QStringLiteral("&lt;b&gt;名&lt;/b&gt; &amp; &quot;x&quot; 100.64.0.1") : text);
-            QCOMPARE(r[1]["body"].toString(), markup ? QStringLiteral("&lt;i&gt;\na&amp;b") : QStringLiteral("<i>\na&b"));
+            QCOMPARE(r[1]["body"].toString(),
+                     markup ? QStringLiteral("&lt;i&gt;\na&amp;b") : QStringLiteral("<i>\na&b"));
         }
     }
 };

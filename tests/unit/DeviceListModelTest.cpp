@@ -251,13 +251,15 @@ private Q_SLOTS:
         QCOMPARE(at(0, DeviceListModel::AddressRole).toString(), QStringLiteral("100.64.0.2"));
 
         // A name cannot turn the row's text around: no direction control, right-to-left isolated.
-        const StatusDocument turning = document(json{{"a", peer("kitchen\u202e]9.0.46.001[", "100.64.0.5", true)},
-                                                     {"b", peer("\u05e9\u05dc\u05d5\u05dd", "100.64.0.6", true)}});
+        const StatusDocument turning =
+            document(json{{"a", peer("kitchen\u202e]9.0.46.001[", "100.64.0.5", true)},
+                          {"b", peer("\u05e9\u05dc\u05d5\u05dd", "100.64.0.6", true)}});
         model.setPeers(&*turning.peer);
         QCOMPARE(at(0, DeviceListModel::NameRole).toString(), QStringLiteral("kitchen]9.0.46.001["));
         QCOMPARE(at(0, DeviceListModel::SpokenRole).toString(),
                  QStringLiteral("kitchen]9.0.46.001[, 100.64.0.5, linux, 在线, 直连"));
-        QCOMPARE(at(1, DeviceListModel::NameRole).toString(), QString::fromUtf8("\u2068\u05e9\u05dc\u05d5\u05dd\u2069"));
+        QCOMPARE(at(1, DeviceListModel::NameRole).toString(),
+                 QString::fromUtf8("\u2068\u05e9\u05dc\u05d5\u05dd\u2069"));
     }
 };
 

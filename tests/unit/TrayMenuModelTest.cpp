@@ -270,8 +270,8 @@ private Q_SLOTS:
         json controls = peer("a\u202ab\u202bc\u202cd\u202de\u2066f\u2067g\u2068h\u2069i\u200ej\u200fk\u061cl",
                              "100.64.0.2", true);
         controls["OS"] = "li\u202enux";
-        QTest::newRow("every direction control")
-            << QByteArray::fromStdString(controls.dump()) << "abcdefghijkl [100.64.0.2] (linux) [直连]" << true;
+        QTest::newRow("every direction control") << QByteArray::fromStdString(controls.dump())
+                                                 << "abcdefghijkl [100.64.0.2] (linux) [直连]" << true;
         json hebrew = peer("\u05e9\u05dc\u05d5\u05dd 2", "100.64.0.2", true);
         hebrew["OS"] = "\u0644\u064a\u0646\u0643\u0633";
         QTest::newRow("right-to-left name and system")

@@ -59,9 +59,7 @@ void LinuxNotifications::send(Notification n) {
     QVariantMap hints;
     if (n.silent)
         hints.insert(QStringLiteral("suppress-sound"), true);
-    QString body = n.subtitle.isEmpty() ? n.body
-                   : n.body.isEmpty()   ? n.subtitle
-                                        : n.subtitle + '\n' + n.body;
+    QString body = n.subtitle.isEmpty() ? n.body : n.body.isEmpty() ? n.subtitle : n.subtitle + '\n' + n.body;
     if (m_bodyMarkup.value_or(false))
         body = body.toHtmlEscaped();
     call << m_applicationName << uint(0) << QString() << n.title << body << actions << hints << int(-1);

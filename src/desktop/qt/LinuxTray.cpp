@@ -101,10 +101,12 @@ void LinuxTray::followPlasmaShell() {
     // Followed, not asked for at every Activate: a caller that repeats Activate would otherwise
     // cost a blocking question to the bus each time.
     m_plasmaOwner.reset();
-    m_plasmaWatcher = std::make_unique<QDBusServiceWatcher>(plasmaShell, m_bus, QDBusServiceWatcher::WatchForOwnerChange);
+    m_plasmaWatcher =
+        std::make_unique<QDBusServiceWatcher>(plasmaShell, m_bus, QDBusServiceWatcher::WatchForOwnerChange);
     connect(m_plasmaWatcher.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& owner) { m_plasmaOwner = owner; });
-    auto* pending = new QDBusPendingCallWatcher(m_bus.interface()->asyncCall(QStringLiteral("GetNameOwner"), plasmaShell), this);
+    auto* pending = new QDBusPendingCallWatcher(
+        m_bus.interface()->asyncCall(QStringLiteral("GetNameOwner"), plasmaShell), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         const QDBusPendingReply<QString> reply = *call;
@@ -232,7 +234,8 @@ void LinuxTray::useXEmbed() {
 bool LinuxTray::activatedAt(const QPoint& at, const QString& caller) {
     // Only X11 lets the client place a menu of its own at a point; Plasma opens the item's menu
     // itself, in its own style, when Activate fails.
-    if (!m_xembedAllowed || m_removed || (m_plasmaOwner && !m_plasmaOwner->isEmpty() && caller == *m_plasmaOwner))
+    if (!m_xembedAllowed || m_removed ||
+        (m_plasmaOwner && !m_plasmaOwner->isEmpty() && caller == *m_plasmaOwner))
         return false;
     // A burst of calls is one press: none while one is pending or its menu is open (a caller
     // that repeats Activate would otherwise read the engine once per call, and bring the menu

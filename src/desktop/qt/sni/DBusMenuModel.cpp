@@ -57,8 +57,8 @@ void DBusMenuModel::visit(const TrayMenu& menu, int parent, bool parentDisabled,
         node.parent = parent;
         node.item = item;
         node.seen = m_handOver;
-        if (isNew || node.label != item->label || node.type != item->type ||
-            node.disabled != disabled || node.checked != item->checked || node.submenu != submenu) {
+        if (isNew || node.label != item->label || node.type != item->type || node.disabled != disabled ||
+            node.checked != item->checked || node.submenu != submenu) {
             QVariantMap properties = propertiesOf(*item, disabled);
             if (!isNew) {
                 QVariantMap updated;

@@ -59,7 +59,8 @@ public:
 
 private:
     static QVariantMap propertiesOf(const TrayMenuItem& item, bool disabled);
-    void visit(const TrayMenu& menu, int parent, bool parentDisabled, Changes& changes, QList<int>& restructured);
+    void visit(const TrayMenu& menu, int parent, bool parentDisabled, Changes& changes,
+               QList<int>& restructured);
     int commonAncestor(int a, int b) const;
 
     QHash<int, Node> m_nodes;
