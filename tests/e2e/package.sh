@@ -107,6 +107,15 @@ requires=$(rpm -qp --requires "$rpm_client")
 for dep in 'libQt6Widgets.so.6()(64bit)' 'libQt6Quick.so.6()(64bit)' 'libQt6QuickControls2.so.6()(64bit)'     'libQt6Svg.so.6()(64bit)' /usr/bin/pgrep quorix-engine; do
     grep -qxF "$dep" <<<"$requires" || fail "the client RPM does not require $dep"
 done
+# Nothing an RPM distribution lacks: Qt 6, the C and C++ runtimes, a shell, pgrep and the engine
+# (the libraries whose sonames vary, simdjson's and QCoro's, travel in the bundle; the sanitizer
+# runtimes are the tests' build's).
+soname='\(([A-Za-z_0-9.]*)\)\(64bit\)'
+unexpected=$(grep -vE "^(libQt6[A-Za-z0-9]+\.so\.6$soname|lib(c|m|gcc_s|stdc\+\+)\.so\.[0-9]+$soname|ld-linux-x86-64\.so\.2$soname|lib(asan|ubsan)\.so\.[0-9]+$soname|/bin/sh|/usr/bin/pgrep|quorix-engine|rpmlib\(.*|rtld\(GNU_HASH\))\$" <<<"$requires" || true)
+[ -z "$unexpected" ] || fail "the client RPM requires what an RPM distribution may lack: $(tr '\n' ' ' <<<"$unexpected")"
+for lib in libsimdjson.so libQCoro6Core.so; do
+    grep -q "^/opt/quorix/lib/$lib\.[0-9]" <<<"$(rpm -qpl "$rpm_client")" || fail "the client RPM does not carry $lib"
+done
 grep -qxF quorix-engine <<<"$(rpm -qp --provides "$rpm_sim")" || fail "the simulated engine's RPM does not provide quorix-engine"
 ! grep -q '^quorix' <<<"$(rpm -qp --requires "$rpm_sim")" || fail "the simulated engine's RPM requires the client"
 for r in "$rpm_client" "$rpm_sim"; do
@@ -123,7 +132,7 @@ rpm --root "$RR" --nodeps -i "$rpm_client" "$rpm_sim" >"$OUT/rpm-install.log" 2>
 # Every file where the .debs put it (lintian's overrides are theirs alone), with the same modes
 # but for the libraries, which an RPM marks executable.
 files() { (cd "$1" && find opt usr \( -type f -o -type l \) ! -path 'usr/share/lintian/*' -printf '%p %m\n' | sort); }
-diff <(files "$R" | sed -E 's|^(opt/quorix/lib/[^ ]*\.so) 644$|\1 755|') <(files "$RR") >"$OUT/rpm-vs-deb.diff" ||
+diff <(files "$R" | sed -E 's|^(opt/quorix/lib/[^ ]*\.so(\.[0-9]+)*) 644$|\1 755|') <(files "$RR") >"$OUT/rpm-vs-deb.diff" ||
     fail "the RPMs lay out files unlike the .debs: $(head -n5 "$OUT/rpm-vs-deb.diff")"
 [ "$(readlink "$RR/usr/bin/quorix")" = /opt/quorix/bin/quorix ] || fail "the RPM's quorix command does not point at the bundle"
 
