@@ -198,7 +198,8 @@ std::string statusJson(const StatusOptions& o) {
     doc["Version"] = o.version;
     doc["TUN"] = true;
     doc["BackendState"] = o.backend;
-    if (o.backend != "Running") {
+    // Stopped (WantRunning false): the engine keeps its network and shows it, without traffic.
+    if (o.backend != "Running" && o.backend != "Stopped") {
         // Before a login the engine knows little: a sparse self, no network, no peers.
         doc["AuthURL"] = o.authURL;
         doc["TailscaleIPs"] = ojson::array();
@@ -221,6 +222,12 @@ std::string statusJson(const StatusOptions& o) {
     doc["AuthURL"] = "";
     doc["TailscaleIPs"] = {"100.64.0.1", "fd7a:115c:a1e0::1"};
     doc["Self"] = peer(0, o.seed ^ 0x5e1f, true, "100.64.0.1", "fd7a:115c:a1e0::1");
+    if (o.backend == "Stopped") {
+        doc["Self"]["Online"] = false;
+        doc["Self"]["RxBytes"] = 0;
+        doc["Self"]["TxBytes"] = 0;
+        doc["Self"].erase("CurAddr");
+    }
     doc["Health"] = o.health;
     doc["MagicDNSSuffix"] = "corp.quorix.net";
     doc["CurrentTailnet"] = {
@@ -248,6 +255,8 @@ std::string statusJson(const StatusOptions& o) {
 StatusOptions statusOptions(const SimState& state) {
     StatusOptions o;
     o.backend = state.backend();
+    if (o.backend == "Running" && !state.data["prefs"].value("WantRunning", true))
+        o.backend = "Stopped";
     o.peers = state.data.value("peers", 0);
     o.seed = state.data.value("seed", 1);
     o.version = state.data.value("version", "1.82.0-sim");

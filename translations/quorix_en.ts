@@ -506,6 +506,61 @@ To join again, you need a new authorization.</translation>
         <source>这台设备没有 DNS 名称</source>
         <translation>This device has no DNS name</translation>
     </message>
+    <message>
+        <source>断开连接</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>设备已断开</source>
+        <extracomment>The state line while the device is paused: connected to nothing, still logged in.</extracomment>
+        <translation>Device disconnected</translation>
+    </message>
+    <message>
+        <source>提供出口节点</source>
+        <extracomment>This device offers itself to the others as their exit node.</extracomment>
+        <translation>Offer as exit node</translation>
+    </message>
+    <message>
+        <source>Quorix: 已断开</source>
+        <translation>Quorix: Disconnected</translation>
+    </message>
+    <message>
+        <source>网络:%1</source>
+        <extracomment>A line of the tooltip; %1 is the name of the network the device is in.</extracomment>
+        <translation>Network: %1</translation>
+    </message>
+    <message>
+        <source>已断开连接</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>断开连接失败</source>
+        <translation>Could not disconnect</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>Could not connect</translation>
+    </message>
+    <message>
+        <source>这台设备已提供为出口节点</source>
+        <translation>This device is now offered as an exit node</translation>
+    </message>
+    <message>
+        <source>这台设备已不再提供为出口节点</source>
+        <translation>This device is no longer offered as an exit node</translation>
+    </message>
+    <message>
+        <source>设置提供出口节点失败</source>
+        <translation>Could not change whether this device is offered as an exit node</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

@@ -506,6 +506,61 @@
         <source>这台设备没有 DNS 名称</source>
         <translation>這台裝置沒有 DNS 名稱</translation>
     </message>
+    <message>
+        <source>断开连接</source>
+        <translation>中斷連線</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>連線</translation>
+    </message>
+    <message>
+        <source>设备已断开</source>
+        <extracomment>The state line while the device is paused: connected to nothing, still logged in.</extracomment>
+        <translation>裝置已中斷連線</translation>
+    </message>
+    <message>
+        <source>提供出口节点</source>
+        <extracomment>This device offers itself to the others as their exit node.</extracomment>
+        <translation>提供出口節點</translation>
+    </message>
+    <message>
+        <source>Quorix: 已断开</source>
+        <translation>Quorix：已中斷連線</translation>
+    </message>
+    <message>
+        <source>网络:%1</source>
+        <extracomment>A line of the tooltip; %1 is the name of the network the device is in.</extracomment>
+        <translation>網路：%1</translation>
+    </message>
+    <message>
+        <source>已断开连接</source>
+        <translation>已中斷連線</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>已連線</translation>
+    </message>
+    <message>
+        <source>断开连接失败</source>
+        <translation>中斷連線失敗</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>連線失敗</translation>
+    </message>
+    <message>
+        <source>这台设备已提供为出口节点</source>
+        <translation>這台裝置已提供為出口節點</translation>
+    </message>
+    <message>
+        <source>这台设备已不再提供为出口节点</source>
+        <translation>這台裝置已不再提供為出口節點</translation>
+    </message>
+    <message>
+        <source>设置提供出口节点失败</source>
+        <translation>設定提供出口節點失敗</translation>
+    </message>
 </context>
 <context>
     <name>UpdateTexts</name>

@@ -117,6 +117,33 @@ bool fits(std::string_view number) {
 
 } // namespace
 
+std::optional<std::vector<std::string_view>> elements(std::string_view text) {
+    std::vector<std::string_view> out;
+    Cursor c{text};
+    c.skipBlanks();
+    if (c.atEnd() || text[c.i] != '[')
+        return std::nullopt;
+    ++c.i;
+    c.skipBlanks();
+    if (!c.atEnd() && text[c.i] == ']')
+        return out;
+    for (;;) {
+        c.skipBlanks();
+        const std::size_t start = c.i;
+        if (!c.skipValue())
+            return std::nullopt;
+        out.push_back(text.substr(start, c.i - start));
+        c.skipBlanks();
+        if (c.atEnd())
+            return std::nullopt;
+        if (text[c.i] == ']')
+            return out;
+        if (text[c.i] != ',')
+            return std::nullopt;
+        ++c.i;
+    }
+}
+
 std::vector<Member> members(std::string_view text) {
     std::vector<Member> out;
     Cursor c{text};

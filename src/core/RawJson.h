@@ -29,6 +29,10 @@ struct Member {
 // formed apart from the range of its numbers; anything else gives an empty list.
 std::vector<Member> members(std::string_view text);
 
+// The elements of the JSON array `text`, in order, each as written; nothing when `text` is not a
+// well-formed array (as for members).
+std::optional<std::vector<std::string_view>> elements(std::string_view text);
+
 // `text` with every number that is well formed but beyond what the reader holds (an integer
 // beyond 64 bits, a float beyond double range) turned into a string that begins with
 // bigNumberMark and goes on with the number's text. Nothing when there is no such number.

@@ -2,6 +2,7 @@
 
 #include "TrayTexts.h"
 #include "ViewKey.h"
+#include "core/AdvertisedRoutes.h"
 #include "core/Core.h"
 #include "core/CoreError.h"
 #include "core/DocumentError.h"
@@ -57,6 +58,8 @@ MenuCommands TrayController::menuCommands() {
         .copyAddress = [this](const QString& address) { copyAddress(address); },
         .chooseExitNode = [this](const QString& id, const QString& name) { chooseExitNode(id, name); },
         .switchExitNodeLanAccess = [this] { switchExitNodeLanAccess(); },
+        .switchOfferExitNode = [this] { switchOfferExitNode(); },
+        .switchRunning = [this] { switchRunning(); },
     };
 }
 
@@ -445,6 +448,42 @@ void TrayController::switchExitNodeLanAccess() {
     bool on = m_prefs->exitNodeAllowLANAccess.value_or(false);
     if (!flipPref(&PrefsDocument::exitNodeAllowLANAccess, on, T::lanAccessEnabled(), T::lanAccessDisabled()))
         notify(T::lanAccessFailed());
+    refresh();
+}
+
+void TrayController::switchOfferExitNode() {
+    if (!m_prefs)
+        return;
+    const bool offer = !AdvertisedRoutes::offersExitNode(m_prefs->advertiseRoutes);
+    const std::optional<RawJson> routes = AdvertisedRoutes::withExitNode(m_prefs->advertiseRoutes, offer);
+    const PrefsDocument before = *m_prefs;
+    if (routes) {
+        m_prefs->advertiseRoutes = *routes;
+        // A device that offers itself uses no exit node of its own.
+        if (offer && !m_prefs->exitNodeID.value_or(std::string()).empty())
+            m_prefs->exitNodeID = std::string();
+        if (offer && !m_prefs->exitNodeIP.value_or(std::string()).empty())
+            m_prefs->exitNodeIP = std::string();
+    }
+    // Routes that are not a list are the engine's to mend: nothing is sent.
+    if (!routes || !applyPrefs(offer ? T::exitNodeOffered() : T::exitNodeNotOffered())) {
+        *m_prefs = before;
+        notify(T::offerExitNodeFailed());
+    }
+    refresh();
+}
+
+void TrayController::switchRunning() {
+    if (!m_prefs)
+        return;
+    // What the engine does now decides: a running one is paused, a stopped one resumed.
+    const bool run = !(m_status && m_status->running());
+    const PrefsDocument before = *m_prefs;
+    m_prefs->wantRunning = run;
+    if (!applyPrefs(run ? T::resumed() : T::paused())) {
+        *m_prefs = before;
+        notify(run ? T::resumeFailed() : T::pauseFailed());
+    }
     refresh();
 }
 

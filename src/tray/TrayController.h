@@ -176,6 +176,11 @@ private:
     // refused, the user is told and nothing changed.
     void chooseExitNode(const QString& id, const QString& name);
     void switchExitNodeLanAccess();
+    // Adds both default routes to the held prefs' routes (clearing the exit node in use) or takes
+    // them out, every other route as it was; refused, the user is told and nothing changed.
+    void switchOfferExitNode();
+    // Pauses a running engine (WantRunning false) or resumes a stopped one, through the held prefs.
+    void switchRunning();
     // Flips one switch of the held prefs (and `on`, its shown state) and hands the prefs to the
     // engine, which notifies `turnedOn` or `turnedOff`; refused, nothing was switched. Answers
     // whether the engine took them.

@@ -3,6 +3,7 @@
 #include "DeviceText.h"
 #include "TrayTexts.h"
 #include "ViewKey.h"
+#include "core/AdvertisedRoutes.h"
 
 #include <algorithm>
 
@@ -14,6 +15,8 @@ QString trayIconAsset(TrayIcon icon) {
         return QStringLiteral("images/tray_icon_blue.png");
     case TrayIcon::Disconnected:
         return QStringLiteral("images/tray_icon_red.png");
+    case TrayIcon::ConnectedViaExitNode:
+        return QStringLiteral("images/tray_icon_white_exit.png");
     case TrayIcon::Connected:
         break;
     }
@@ -47,6 +50,18 @@ namespace {
 TrayMenuItemPtr separator() {
     return TrayMenuItem::make(QString(), TrayMenuItem::Type::Separator, QString(), true);
 }
+
+// An engine text that a line of the menu or the tooltip shows by itself: on one line, cut with an
+// ellipsis when long.
+QString shortLine(const std::optional<std::string>& text) {
+    constexpr qsizetype maxChars = 48;
+    if (!text)
+        return QString();
+    QString line = DeviceText::oneLine(QString::fromStdString(*text)).trimmed();
+    if (line.size() > maxChars)
+        line = line.left(maxChars - 1) + u'…';
+    return line;
+}
 } // namespace
 
 TrayMenuItemPtr TrayMenuModel::entry(Entry which) const {
@@ -59,6 +74,8 @@ void TrayMenuModel::forgetMenu(bool full) {
     m_exitNodes.clear();
     m_exitNodeId.clear();
     m_prefsShown = false;
+    m_offeringExitNode = false;
+    m_networkName.clear();
     m_address.clear();
     m_full = full;
 }
@@ -71,7 +88,13 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
         return made;
     };
 
+    // Pause or resume: usable once logged-in prefs were read and the engine runs or is stopped.
+    auto pause = keep(Entry::Pause,
+                      item(QStringLiteral("pause"), Normal, T::pause(), false, m_commands.switchRunning));
     auto account = keep(Entry::Account, item(QStringLiteral("account"), Normal, T::deviceOffline(), false));
+    // Who and where: shown under the state line while the documents name them.
+    keep(Entry::UserLine, item(QStringLiteral("user"), Normal, QString(), false));
+    keep(Entry::NetworkLine, item(QStringLiteral("network"), Normal, QString(), false));
     std::function<void()> copy;
     if (m_commands.copyAddress)
         copy = [this] {
@@ -102,7 +125,9 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
     auto lanAccess =
         keep(Entry::ExitNodeLanAccess, item(QStringLiteral("exit_node_lan"), Checkbox, T::exitNodeLanAccess(),
                                             true, m_commands.switchExitNodeLanAccess));
-    exitNode->submenu = TrayMenu{none, separator(), lanAccess};
+    auto offer = keep(Entry::OfferExitNode, item(QStringLiteral("exit_node_offer"), Checkbox,
+                                                 T::offerExitNode(), true, m_commands.switchOfferExitNode));
+    exitNode->submenu = TrayMenu{none, separator(), lanAccess, offer};
     // Shown under the address while the engine has warnings.
     keep(Entry::Warnings, item(QStringLiteral("warnings"), Submenu, T::networkWarnings(), true))->submenu =
         TrayMenu{};
@@ -123,7 +148,8 @@ void TrayMenuModel::buildFull(MenuSwitches switches) {
     settings->submenu = TrayMenu{dns, routes, separator(), startup, autoUpdate};
     auto quit = keep(Entry::Quit, viewItem(ViewKey.confirmQuit, T::quit()));
     m_menu =
-        TrayMenu{account,
+        TrayMenu{pause,
+                 account,
                  address,
                  separator(),
                  login,
@@ -182,6 +208,17 @@ void TrayMenuModel::showPrefs(const PrefsDocument& prefs) {
         leave->disabled = false;
     // The exit node entries follow with the status, which names the devices.
     m_prefsShown = loggedIn;
+    m_offeringExitNode = AdvertisedRoutes::offersExitNode(prefs.advertiseRoutes);
+    if (auto offer = entry(Entry::OfferExitNode))
+        offer->checked = m_offeringExitNode;
+    const UserProfile* profile =
+        loggedIn && prefs.config->userProfile ? &*prefs.config->userProfile : nullptr;
+    QString user = profile ? shortLine(profile->displayName) : QString();
+    if (user.isEmpty() && profile)
+        user = shortLine(profile->loginName);
+    if (user.isEmpty() && loggedIn)
+        user = shortLine(prefs.config->loginName);
+    showLine(Entry::UserLine, user);
     m_exitNodeId = prefs.exitNodeID.value_or(std::string());
     if (auto lanAccess = entry(Entry::ExitNodeLanAccess))
         lanAccess->checked = prefs.exitNodeAllowLANAccess.value_or(false);
@@ -189,6 +226,8 @@ void TrayMenuModel::showPrefs(const PrefsDocument& prefs) {
 
 void TrayMenuModel::showPrefsUnread() {
     m_prefsShown = false;
+    if (auto pause = entry(Entry::Pause))
+        pause->disabled = true;
     setPrefSwitchesUsable(false);
     if (auto exitNode = entry(Entry::ExitNode))
         exitNode->disabled = true;
@@ -224,8 +263,12 @@ void TrayMenuModel::showConnectedIcon(const StatusDocument* status) {
                                                              : QStringLiteral("Running"));
     if (!status || !status->running())
         return;
-    if (const PeerStatus* exitNode = exitNodeInUse(*status))
+    if (!m_networkName.isEmpty())
+        m_toolTip += u'\n' + T::toolTipNetwork().arg(m_networkName);
+    if (const PeerStatus* exitNode = exitNodeInUse(*status)) {
+        m_icon = TrayIcon::ConnectedViaExitNode;
         m_toolTip += u'\n' + T::toolTipExitNode().arg(DeviceText::name(*exitNode));
+    }
     if (status->health && !status->health->empty())
         m_toolTip += u'\n' + T::toolTipWarnings().arg(status->health->size());
 }
@@ -237,12 +280,42 @@ void TrayMenuModel::showDisconnectedIcon() {
 
 bool TrayMenuModel::showStatus(const StatusDocument* status) {
     const bool running = status && status->running();
+    const bool paused = status && status->backendState && *status->backendState == "Stopped";
+    m_networkName =
+        (running || paused) && status->currentTailnet ? shortLine(status->currentTailnet->name) : QString();
+    showLine(Entry::NetworkLine, m_networkName);
     if (running)
         showRunning(*status);
+    else if (paused)
+        showPaused(*status);
     else
         showNotRunning();
+    if (auto pause = entry(Entry::Pause)) {
+        pause->label = paused ? T::resume() : T::pause();
+        pause->disabled = !m_prefsShown || !(running || paused);
+    }
     showWarnings(running ? status : nullptr);
     return running;
+}
+
+void TrayMenuModel::showLine(Entry which, const QString& text) {
+    const TrayMenuItemPtr line = entry(which);
+    if (!line)
+        return;
+    const auto at = std::find(m_menu.begin(), m_menu.end(), line);
+    if (text.isEmpty()) {
+        if (at != m_menu.end())
+            m_menu.erase(at);
+        return;
+    }
+    line->label = text;
+    if (at != m_menu.end())
+        return;
+    // Under the state line: the account, then the network, then the address.
+    auto before = std::find(m_menu.begin(), m_menu.end(), entry(Entry::Address));
+    if (which == Entry::UserLine)
+        before = std::find(m_menu.begin(), before, entry(Entry::NetworkLine));
+    m_menu.insert(before, line);
 }
 
 void TrayMenuModel::showNotRunning() {
@@ -264,14 +337,34 @@ void TrayMenuModel::showNotRunning() {
         exitNode->disabled = true;
 }
 
-void TrayMenuModel::showRunning(const StatusDocument& status) {
-    showConnectedIcon(&status);
+void TrayMenuModel::showPaused(const StatusDocument& status) {
+    // Still in the network and logged in (退出网络 stays, and the settings): nothing goes through
+    // it, so its devices and the exit nodes are greyed; the icon is a disconnected one.
+    m_icon = TrayIcon::Disconnected;
+    m_toolTip = T::toolTipPaused();
+    if (!m_networkName.isEmpty())
+        m_toolTip += u'\n' + T::toolTipNetwork().arg(m_networkName);
+    if (auto account = entry(Entry::Account))
+        account->label = T::devicePaused();
+    showAddress(status);
+    if (auto devices = entry(Entry::Devices))
+        devices->disabled = true;
+    if (auto exitNode = entry(Entry::ExitNode))
+        exitNode->disabled = true;
+}
+
+void TrayMenuModel::showAddress(const StatusDocument& status) {
     if (auto address = entry(Entry::Address);
         address && status.tailscaleIPs && !status.tailscaleIPs->empty()) {
         m_address = QString::fromUtf8(status.tailscaleIPs->front());
         address->label = m_address;
         address->disabled = false;
     }
+}
+
+void TrayMenuModel::showRunning(const StatusDocument& status) {
+    showConnectedIcon(&status);
+    showAddress(status);
     if (status.peer)
         for (const auto& [key, peer] : *status.peer)
             addDevice(QString::fromStdString(key), peer);
@@ -316,16 +409,17 @@ void TrayMenuModel::showExitNodes(const StatusDocument& status) {
         const QString id = peer.id ? QString::fromStdString(*peer.id) : QString();
         choice->label = address.isEmpty() ? name : name + " [" + address + "]";
         choice->checked = &peer == inUse;
-        // The engine is told the device by its ID: one without an ID, or offline, cannot be chosen.
-        choice->disabled = id.isEmpty() || !DeviceText::isOnline(peer);
+        // The engine is told the device by its ID: one without an ID, or offline, cannot be chosen;
+        // none while this device offers itself (it cannot use one and be one).
+        choice->disabled = id.isEmpty() || !DeviceText::isOnline(peer) || m_offeringExitNode;
         choice->clickAction = nullptr;
         if (m_commands.chooseExitNode && !id.isEmpty())
             choice->clickAction = [this, id, name](TrayMenuItem&) { m_commands.chooseExitNode(id, name); };
         kept.insert(key, choice);
         entries.push_back(std::move(choice));
     }
-    // Its separator and the local network switch close the submenu.
-    entries.insert(entries.end(), before.end() - 2, before.end());
+    // Its separator, the local network switch and the offer of this device close the submenu.
+    entries.insert(entries.end(), before.end() - 3, before.end());
     exitNode->submenu = std::move(entries);
     m_exitNodes = std::move(kept);
     // 不使用 is checked only when neither the prefs nor the status name an exit node.
@@ -356,8 +450,8 @@ void TrayMenuModel::showWarnings(const StatusDocument* status) {
         }
     lines.resize(count);
     const auto at = std::find(m_menu.begin(), m_menu.end(), warnings);
-    if (count > 0 && at == m_menu.end())
-        m_menu.insert(m_menu.begin() + 2, warnings); // under the address
+    if (count > 0 && at == m_menu.end()) // under the address
+        m_menu.insert(std::find(m_menu.begin(), m_menu.end(), entry(Entry::Address)) + 1, warnings);
     else if (count == 0 && at != m_menu.end())
         m_menu.erase(at);
 }
@@ -365,6 +459,10 @@ void TrayMenuModel::showWarnings(const StatusDocument* status) {
 void TrayMenuModel::showLeftNetwork() {
     showDisconnectedIcon();
     m_address.clear();
+    showLine(Entry::UserLine, QString());
+    showLine(Entry::NetworkLine, QString());
+    if (auto pause = entry(Entry::Pause))
+        pause->disabled = true;
     if (auto leave = entry(Entry::LeaveNetwork))
         leave->disabled = true;
     if (auto address = entry(Entry::Address))

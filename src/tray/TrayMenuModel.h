@@ -12,9 +12,9 @@
 #include <array>
 #include <functional>
 
-// The icon's three states: starting (blue), service missing or not connected (red), connected
-// (white).
-enum class TrayIcon { Starting, Disconnected, Connected };
+// The icon's states: starting (blue), service missing, not connected or paused (red), connected
+// (white), connected with the traffic going through an exit node (white with a mark).
+enum class TrayIcon { Starting, Disconnected, Connected, ConnectedViaExitNode };
 
 // The image asset the tray shows for a state, "images/tray_icon_red.png" say.
 QString trayIconAsset(TrayIcon icon);
@@ -36,6 +36,10 @@ struct MenuCommands {
     // The exit node by the device's ID and name; an empty ID: none.
     std::function<void(const QString& id, const QString& name)> chooseExitNode{};
     std::function<void()> switchExitNodeLanAccess{};
+    // This device offered to the others as their exit node, or no longer.
+    std::function<void()> switchOfferExitNode{};
+    // Pause (the engine stops, the login stays) or resume.
+    std::function<void()> switchRunning{};
 };
 
 // The switches the settings entries show when the full menu is built.
@@ -49,7 +53,10 @@ class TrayMenuModel {
 public:
     // The entries that change after they are built.
     enum class Entry {
+        Pause,
         Account,
+        UserLine,
+        NetworkLine,
         Address,
         Login,
         LeaveNetwork,
@@ -58,6 +65,7 @@ public:
         ExitNode,
         ExitNodeNone,
         ExitNodeLanAccess,
+        OfferExitNode,
         Warnings,
         Settings,
         Dns,
@@ -86,7 +94,8 @@ public:
     // for a read that succeeds.
     void showPrefsUnread();
     // A status the core answered with code 0, or null when it answered none; answers whether the
-    // device runs (BackendState exactly "Running").
+    // device runs (BackendState exactly "Running"). "Stopped" is a paused device: logged in, its
+    // network shown, its devices and exit nodes greyed.
     bool showStatus(const StatusDocument* status);
     void showDns(bool on);
     void showRoutes(bool on);
@@ -115,7 +124,11 @@ private:
     // What the last menu held goes with it: its entries and what was shown in them.
     void forgetMenu(bool full);
     void showNotRunning();
+    void showPaused(const StatusDocument& status);
     void showRunning(const StatusDocument& status);
+    void showAddress(const StatusDocument& status);
+    // A line under the state line (the account, the network), shown with `text`; none when empty.
+    void showLine(Entry which, const QString& text);
     void showExitNodes(const StatusDocument& status);
     void showWarnings(const StatusDocument* status);
     TrayMenuItemPtr item(const QString& key, TrayMenuItem::Type type, const QString& label, bool enabled,
@@ -132,6 +145,8 @@ private:
     QHash<QString, TrayMenuItemPtr> m_exitNodes; // device key → its entry in the exit node submenu
     std::string m_exitNodeId;                    // the prefs' ExitNodeID, empty when none
     bool m_prefsShown = false;                   // usable prefs were shown since the menu was built
+    bool m_offeringExitNode = false;             // the prefs advertise both default routes
+    QString m_networkName;                       // the status's network name, on one line
     QString m_address;
     TrayIcon m_icon = TrayIcon::Starting;
     QString m_toolTip = productName;

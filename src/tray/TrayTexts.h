@@ -98,6 +98,18 @@ inline QString autoUpdateOff() {
     return QCoreApplication::translate("TrayTexts", "自动更新(已禁用)");
 }
 
+// Pausing: the engine stops carrying traffic and keeps its login (WantRunning false).
+inline QString pause() {
+    return QCoreApplication::translate("TrayTexts", "断开连接");
+}
+inline QString resume() {
+    return QCoreApplication::translate("TrayTexts", "连接");
+}
+//: The state line while the device is paused: connected to nothing, still logged in.
+inline QString devicePaused() {
+    return QCoreApplication::translate("TrayTexts", "设备已断开");
+}
+
 // The exit node: one device of the network that carries all other traffic.
 inline QString exitNode() {
     return QCoreApplication::translate("TrayTexts", "出口节点");
@@ -107,6 +119,10 @@ inline QString exitNodeNone() {
 }
 inline QString exitNodeLanAccess() {
     return QCoreApplication::translate("TrayTexts", "允许访问本地网络");
+}
+//: This device offers itself to the others as their exit node.
+inline QString offerExitNode() {
+    return QCoreApplication::translate("TrayTexts", "提供出口节点");
 }
 //: A device the view lists that can serve as the exit node.
 inline QString exitNodeOption() {
@@ -147,6 +163,13 @@ inline QString toolTipDisconnected() {
 //: %1 is the engine's state as the engine names it (Running, Starting), never translated.
 inline QString toolTipState() {
     return QCoreApplication::translate("TrayTexts", "Quorix: %1");
+}
+inline QString toolTipPaused() {
+    return QCoreApplication::translate("TrayTexts", "Quorix: 已断开");
+}
+//: A line of the tooltip; %1 is the name of the network the device is in.
+inline QString toolTipNetwork() {
+    return QCoreApplication::translate("TrayTexts", "网络:%1");
 }
 //: A second line of the tooltip; %1 is the exit node's device name.
 inline QString toolTipExitNode() {
@@ -241,6 +264,27 @@ inline QString lanAccessDisabled() {
 }
 inline QString lanAccessFailed() {
     return QCoreApplication::translate("TrayTexts", "设置本地网络访问失败");
+}
+inline QString paused() {
+    return QCoreApplication::translate("TrayTexts", "已断开连接");
+}
+inline QString resumed() {
+    return QCoreApplication::translate("TrayTexts", "已连接");
+}
+inline QString pauseFailed() {
+    return QCoreApplication::translate("TrayTexts", "断开连接失败");
+}
+inline QString resumeFailed() {
+    return QCoreApplication::translate("TrayTexts", "连接失败");
+}
+inline QString exitNodeOffered() {
+    return QCoreApplication::translate("TrayTexts", "这台设备已提供为出口节点");
+}
+inline QString exitNodeNotOffered() {
+    return QCoreApplication::translate("TrayTexts", "这台设备已不再提供为出口节点");
+}
+inline QString offerExitNodeFailed() {
+    return QCoreApplication::translate("TrayTexts", "设置提供出口节点失败");
 }
 inline QString dnsNameCopied() {
     return QCoreApplication::translate("TrayTexts", "DNS 名称已经复制到剪贴板");

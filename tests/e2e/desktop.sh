@@ -264,12 +264,13 @@ icon_colour() { # name r g b
     count_colour "$OUT/$1.png" "$WIDTH" "$HEIGHT" "$X" "$Y" "$2" "$3" "$4"
 }
 
-icon_is() { # colour name: red, white or blue
+icon_is() { # colour name: red, white or blue; green: the mark of an exit node in use
     local n
     case $1 in
     red) n=$(icon_colour "icon_$1" 217 48 37) ;;
     white) n=$(icon_colour "icon_$1" 255 255 255) ;;
     blue) n=$(icon_colour "icon_$1" 30 111 217) ;;
+    green) n=$(icon_colour "icon_$1" 47 191 74) ;;
     esac
     [ "$n" -ge 20 ]
 }

@@ -105,6 +105,17 @@ start_sni_host() {
     wait_for 10 sni_host_registered || fail "the tests' StatusNotifierItem host did not start"
 }
 
+# The client with the service up, on a desktop whose only tray is the tests' StatusNotifierItem
+# host; returns once its item registered, with the item in ITEM ("<bus name> <path>").
+start_client_with_sni_host() { # [K=V ...]
+    start_daemon
+    start_display
+    start_sni_host
+    start_client "$@"
+    wait_for 20 test -s "$OUT/items.txt" || fail "the client registered no StatusNotifierItem"
+    ITEM=$(tail -n1 "$OUT/items.txt")
+}
+
 # A logged-out client's red icon in a panel (W H X Y, within SECONDS), then a real left click on
 # it once the engine runs: one fresh menu (click_opens_fresh_menu). X and Y: where the icon is.
 left_click_red_icon() { # seconds "w h x y" panel name

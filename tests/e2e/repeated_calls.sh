@@ -11,12 +11,7 @@ CALLER="/usr/bin/python3 $E2E_DIR/bus_caller.py"
 "$SIM" peers 12 >/dev/null
 "$SIM" name 1 $'kitchen\u202e]9.0.46.001[' >/dev/null
 "$SIM" name 2 $'\u05e9\u05dc\u05d5\u05dd' >/dev/null # Hebrew: right to left
-start_daemon
-start_display
-start_sni_host
-start_client
-wait_for 20 test -s "$OUT/items.txt" || fail "the client registered no StatusNotifierItem"
-ITEM=$(tail -n1 "$OUT/items.txt")
+start_client_with_sni_host
 SERVICE=${ITEM%% *} # the item's connection, where its menu is too
 wait_for 30 sh -c "'$HOST' props '$ITEM' | grep -qx 'tooltip=Quorix: Running'" || fail "the client did not come up"
 calls() { grep -cx "$1" "$QUORIX_SIM_DIR/calls.log" || true; }

@@ -491,8 +491,8 @@ private Q_SLOTS:
     void iconsShowOnLightAndDarkPanels_data() {
         QTest::addColumn<QString>("asset");
         QTest::addColumn<QColor>("panel");
-        for (const char* icon :
-             {"images/tray_icon_blue.png", "images/tray_icon_red.png", "images/tray_icon_white.png"})
+        for (const char* icon : {"images/tray_icon_blue.png", "images/tray_icon_red.png",
+                                 "images/tray_icon_white.png", "images/tray_icon_white_exit.png"})
             for (const auto& [name, colour] :
                  {std::pair{"light", QColor(0xef, 0xf0, 0xf1)}, {"dark", QColor(0x23, 0x23, 0x23)}})
                 QTest::addRow("%s on %s", icon, name) << QString::fromLatin1(icon) << colour;

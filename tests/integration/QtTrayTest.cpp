@@ -85,8 +85,8 @@ private Q_SLOTS:
         QFETCH(QtTray::MenuOpening, opening);
         QFETCH(QList<QSize>, sizes);
         QtTray tray(opening);
-        for (const char* asset :
-             {"images/tray_icon_red.png", "images/tray_icon_white.png", "images/tray_icon_blue.png"}) {
+        for (const char* asset : {"images/tray_icon_red.png", "images/tray_icon_white.png",
+                                  "images/tray_icon_blue.png", "images/tray_icon_white_exit.png"}) {
             tray.setIcon(asset);
             QCOMPARE(tray.icon().icon().availableSizes(), sizes);
         }

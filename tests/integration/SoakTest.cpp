@@ -42,7 +42,12 @@ private Q_SLOTS:
         controller.ready();
 
         // The devices submenu open the whole time: each refresh reaches its thousand entries.
-        QMenu& devices = *tray.menu().actions().at(7)->menu();
+        QMenu* found = nullptr;
+        for (QAction* action : tray.menu().actions())
+            if (action->text() == QStringLiteral("我的设备"))
+                found = action->menu();
+        QVERIFY(found);
+        QMenu& devices = *found;
         long warm = 0;
         for (int i = 1; i <= 1000; ++i) {
             controller.refresh();

@@ -43,10 +43,15 @@ QStringList menuTexts() {
 
 // Texts the controller shows beside its menu: notifications, the tooltips, the login flows.
 QStringList otherTexts() {
-    return {T::addressCopied(),      T::installed().arg(QStringLiteral("quorixd")),
-            T::toolTipNeedsLogin(),  T::launchAtLoginEnableFailed(),
-            T::keyLoginFailedLine(), T::loginButtonBusy(),
-            T::windowUnavailable()};
+    return {T::addressCopied(),
+            T::installed().arg(QStringLiteral("quorixd")),
+            T::toolTipNeedsLogin(),
+            T::launchAtLoginEnableFailed(),
+            T::keyLoginFailedLine(),
+            T::loginButtonBusy(),
+            T::windowUnavailable(),
+            T::toolTipPaused(),
+            T::toolTipNetwork().arg(QStringLiteral("example.com"))};
 }
 
 } // namespace
@@ -153,6 +158,7 @@ private Q_SLOTS:
             const char* traditional;
         };
         const QList<Texts> expected{
+            {"断开连接", "Disconnect", "中斷連線"},
             {"设备离线", "Device offline", "裝置離線"},
             {"100.64.0.1", "100.64.0.1", "100.64.0.1"},
             {"登录网络", "Join network", "加入網路"},
@@ -167,6 +173,7 @@ private Q_SLOTS:
             {"出口节点", "Exit node", "出口節點"},
             {"不使用", "None", "不使用"},
             {"允许访问本地网络", "Allow local network access", "允許存取區域網路"},
+            {"提供出口节点", "Offer as exit node", "提供出口節點"},
             {"设置", "Settings", "設定"},
             {"高级DNS(已启用)", "Advanced DNS (on)", "進階 DNS（已啟用）"},
             {"子网路由(已禁用)", "Subnet routes (off)", "子網路路由（已停用）"},
@@ -186,6 +193,8 @@ private Q_SLOTS:
             {"正在登录...", "Logging in...", "正在登入..."},
             {"无法打开窗口,请重新安装 Quorix", "Cannot open the window, please reinstall Quorix",
              "無法開啟視窗，請重新安裝 Quorix"},
+            {"Quorix: 已断开", "Quorix: Disconnected", "Quorix：已中斷連線"},
+            {"网络:example.com", "Network: example.com", "網路：example.com"},
         };
         QCOMPARE(chinese.size(), expected.size());
         QCOMPARE(english.size(), expected.size());

@@ -78,6 +78,27 @@ class TrayControllerTest : public QObject {
         controller->ready();
     }
     TrayMenuItemPtr item(const QString& key) { return find(controller->contextMenu(), key); }
+    // Started with these prefs, running, with one other device that can serve as the exit node
+    // (m-exit, ID n4, key k4).
+    void startWithExitNode(const std::string& prefs) {
+        json peer4 = peer("m-exit", "100.64.0.4", true);
+        peer4["ID"] = "n4";
+        peer4["ExitNodeOption"] = true;
+        rig->core.prefsReply = {prefs, 0};
+        rig->core.statusReply = {running(json{{"k4", peer4}}), 0};
+        start();
+    }
+    // The one document sent is the held one with only `changes` made, and the keys the client
+    // does not name (FutureKey, Config.Later, as the tests' prefs hold them) go back as read.
+    void checkSentOnly(const std::string& held, const json& changes) {
+        QCOMPARE(rig->core.startPrefsTexts.size(), 1);
+        const std::string text = rig->core.startPrefsTexts[0];
+        json expected = json::parse(writePrefsDocument(readPrefsDocument(held)));
+        expected.update(changes);
+        QCOMPARE(json::parse(text).dump(), expected.dump());
+        QVERIFY(text.find("[1.50, \"x\", null]") != std::string::npos);
+        QVERIFY(text.find("{\"Z\": 1.50}") != std::string::npos);
+    }
     void click(const QString& key) { rig->tray.click(item(key)); }
 
 private Q_SLOTS:
@@ -124,14 +145,14 @@ private Q_SLOTS:
         start();
         QCOMPARE(rig->tray.icon, icon);
         QCOMPARE(rig->tray.toolTip, toolTip);
-        QCOMPARE(labels(controller->contextMenu()).mid(0, 2), top);
+        QCOMPARE(QStringList({item("account")->label, item("ipaddress")->label}), top); // state, address
         QStringList off;
         for (const char* key : {"account", "setup", "registry", "machines"})
             if (item(key)->disabled)
                 off << key;
         QCOMPARE(off.join(' '), disabled);
-        QCOMPARE(rig->tray.menu.size(), size_t(16));
-        QVERIFY(rig->notifications.shown.isEmpty()); // a refresh never notifies
+        QVERIFY(rig->tray.menu == controller->contextMenu()); // the full menu, handed over
+        QVERIFY(rig->notifications.shown.isEmpty());          // a refresh never notifies
     }
 
     void prefsSwitchesShowTheEngineState() {
@@ -217,7 +238,7 @@ private Q_SLOTS:
         start(false);
         click("install");
         QCOMPARE(rig->notifications.titles(), QStringList{"quorixd 服务安装成功"});
-        QCOMPARE(rig->tray.menu.size(), size_t(16));
+        QCOMPARE(rig->tray.menu.size(), size_t(17)); // the full menu
         QCOMPARE(rig->tray.icon, QStringLiteral("images/tray_icon_white.png"));
     }
 
@@ -310,12 +331,7 @@ private Q_SLOTS:
             "\", \"ExitNodeAllowLANAccess\": false, \"CorpDNS\": true, \"Config\": "
             "{\"LoginName\": \"a@example.com\", \"Later\": {\"Z\": 1.50}}, "
             "\"FutureKey\": [1.50, \"x\", null]}";
-        json peer4 = peer("m-exit", "100.64.0.4", true);
-        peer4["ID"] = "n4";
-        peer4["ExitNodeOption"] = true;
-        rig->core.prefsReply = {prefs, 0};
-        rig->core.statusReply = {running(json{{"k4", peer4}}), 0};
-        start();
+        startWithExitNode(prefs);
         rig->core.startPrefsCode = code;
         rig->tray.click(find(*item("exit_node")->submenu, click));
         QCOMPARE(rig->notifications.titles(), messages);
@@ -323,19 +339,122 @@ private Q_SLOTS:
             QVERIFY(rig->core.startPrefsTexts.isEmpty());
             return;
         }
-        QCOMPARE(rig->core.startPrefsTexts.size(), 1);
         // What would have gone unchanged, with the expected keys changed in place.
-        json expected = json::parse(writePrefsDocument(readPrefsDocument(prefs)));
+        json changes = json::object();
         for (auto it = sent.cbegin(); it != sent.cend(); ++it)
-            expected[it.key().toStdString()] =
+            changes[it.key().toStdString()] =
                 it->typeId() == QMetaType::Bool ? json(it->toBool()) : json(it->toString().toStdString());
-        const std::string text = rig->core.startPrefsTexts[0];
-        QCOMPARE(json::parse(text).dump(), expected.dump());
-        QVERIFY(text.find("[1.50, \"x\", null]") != std::string::npos);
-        QVERIFY(text.find("{\"Z\": 1.50}") != std::string::npos);
+        checkSentOnly(prefs, changes);
         // Refused, the held prefs are as read.
         if (code != 0)
             QCOMPARE(writePrefsDocument(*controller->prefs()), writePrefsDocument(readPrefsDocument(prefs)));
+    }
+
+    // This device offered as an exit node: both default routes added to the routes it advertises
+    // (the exit node it used cleared), or taken out; every other route, and every key the client
+    // does not name, goes back as it was read.
+    void offerThisDevice_data() {
+        QTest::addColumn<QString>("routes"); // AdvertiseRoutes as held; empty: absent
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("sentRoutes"); // as sent; empty: nothing is sent
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("offered, other routes kept")
+            << R"(["10.20.0.0/16" ,"fd00:1::/64"])" << 0
+            << R"(["10.20.0.0/16", "fd00:1::/64", "0.0.0.0/0", "::/0"])"
+            << QStringList{"这台设备已提供为出口节点"};
+        QTest::newRow("no longer offered, the others in their order")
+            << R"(["0.0.0.0/0", "10.20.0.0/16", "::/0", "fd00:1::/64"])" << 0
+            << R"(["10.20.0.0/16", "fd00:1::/64"])" << QStringList{"这台设备已不再提供为出口节点"};
+        QTest::newRow("one default route only: offered")
+            << R"(["::/0"])" << 0 << R"(["::/0", "0.0.0.0/0"])" << QStringList{"这台设备已提供为出口节点"};
+        QTest::newRow("none advertised")
+            << "" << 0 << R"(["0.0.0.0/0", "::/0"])" << QStringList{"这台设备已提供为出口节点"};
+        QTest::newRow("null") << "null" << 0 << R"(["0.0.0.0/0", "::/0"])"
+                              << QStringList{"这台设备已提供为出口节点"};
+        QTest::newRow("not a list: nothing sent")
+            << R"({"10.0.0.0/8": 1})" << 0 << "" << QStringList{"设置提供出口节点失败"};
+        QTest::newRow("refused: nothing changed")
+            << R"(["10.20.0.0/16"])" << 4 << R"(["10.20.0.0/16", "0.0.0.0/0", "::/0"])"
+            << QStringList{"设置提供出口节点失败"};
+    }
+    void offerThisDevice() {
+        QFETCH(QString, routes);
+        QFETCH(int, code);
+        QFETCH(QString, sentRoutes);
+        QFETCH(QStringList, messages);
+        const std::string prefs =
+            "{\"ControlURL\": \"https://c.example\", \"ExitNodeID\": \"n4\", "
+            "\"ExitNodeIP\": \"100.64.0.4\", \"CorpDNS\": true, " +
+            (routes.isEmpty() ? std::string() : "\"AdvertiseRoutes\": " + routes.toStdString() + ", ") +
+            "\"Config\": {\"LoginName\": \"a@example.com\", \"Later\": {\"Z\": 1.50}}, "
+            "\"FutureKey\": [1.50, \"x\", null]}";
+        startWithExitNode(prefs);
+        const bool offered = routes.contains("0.0.0.0/0") && routes.contains("::/0");
+        const TrayMenuItemPtr offer = find(*item("exit_node")->submenu, "exit_node_offer");
+        QCOMPARE(*offer->checked, offered);
+        // While it is offered, no other device can be chosen.
+        QCOMPARE(find(*item("exit_node")->submenu, "k4")->disabled, offered);
+        rig->core.startPrefsCode = code;
+        rig->tray.click(offer);
+        QCOMPARE(rig->notifications.titles(), messages);
+        if (sentRoutes.isEmpty()) {
+            QVERIFY(rig->core.startPrefsTexts.isEmpty());
+            return;
+        }
+        json changes{{"AdvertiseRoutes", json::parse(sentRoutes.toStdString())}};
+        if (!offered) { // offering, this device uses no exit node
+            changes["ExitNodeID"] = "";
+            changes["ExitNodeIP"] = "";
+        }
+        checkSentOnly(prefs, changes);
+        // The routes as written: the ones kept are the held text's.
+        const std::string& text = rig->core.startPrefsTexts[0];
+        QVERIFY(text.find("\"AdvertiseRoutes\": " + sentRoutes.toStdString()) != std::string::npos ||
+                text.find("\"AdvertiseRoutes\":" + sentRoutes.toStdString()) != std::string::npos);
+        if (code != 0)
+            QCOMPARE(writePrefsDocument(*controller->prefs()), writePrefsDocument(readPrefsDocument(prefs)));
+    }
+
+    // 断开连接 pauses a running engine and 连接 resumes a stopped one: WantRunning alone changes.
+    void pauseAndResume_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("wantRunning"); // as sent
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("pause") << "Running" << 0 << "断开连接" << false << QStringList{"已断开连接"};
+        QTest::newRow("resume") << "Stopped" << 0 << "连接" << true << QStringList{"已连接"};
+        QTest::newRow("pause refused")
+            << "Running" << 4 << "断开连接" << false << QStringList{"断开连接失败"};
+        QTest::newRow("resume refused") << "Stopped" << 4 << "连接" << true << QStringList{"连接失败"};
+    }
+    void pauseAndResume() {
+        QFETCH(QString, state);
+        QFETCH(int, code);
+        QFETCH(QString, label);
+        QFETCH(bool, wantRunning);
+        QFETCH(QStringList, messages);
+        const std::string prefs =
+            "{\"ControlURL\": \"https://c.example\", \"WantRunning\": " +
+            std::string(state == "Running" ? "true" : "false") +
+            ", \"Config\": {\"LoginName\": \"a@example.com\", \"Later\": {\"Z\": 1.50}}, "
+            "\"FutureKey\": [1.50, \"x\", null]}";
+        rig->core.prefsReply = {prefs, 0};
+        rig->core.statusReply = {
+            json{{"BackendState", state.toStdString()}, {"TailscaleIPs", {"100.64.0.1"}}}.dump(), 0};
+        start();
+        QCOMPARE(item("pause")->label, label);
+        QVERIFY(!item("pause")->disabled);
+        rig->core.startPrefsCode = code;
+        click("pause");
+        QCOMPARE(rig->notifications.titles(), messages);
+        checkSentOnly(prefs, json{{"WantRunning", wantRunning}});
+        if (code != 0)
+            QCOMPARE(writePrefsDocument(*controller->prefs()), writePrefsDocument(readPrefsDocument(prefs)));
+        // Logged out, or the engine neither running nor stopped: nothing to pause.
+        rig->core.statusReply = {R"({"BackendState": "NeedsLogin"})", 0};
+        controller->refresh();
+        QVERIFY(item("pause")->disabled);
     }
 
     void launchAtLoginSwitch_data() {

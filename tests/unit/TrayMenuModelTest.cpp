@@ -111,9 +111,10 @@ private Q_SLOTS:
     void fullMenuAsBuilt() {
         TrayMenuModel model;
         model.buildFull({.dns = true, .routes = false, .launchAtLogin = true});
-        QCOMPARE(labels(model.menu()),
-                 QStringList({"设备离线", "无有效地址", "", "登录网络", "退出网络", "重启服务(管理员)", "",
-                              "我的设备", "出口节点", "", "设置", "", "用户中心", "关于", "", "退出"}));
+        QCOMPARE(
+            labels(model.menu()),
+            QStringList({"断开连接", "设备离线", "无有效地址", "", "登录网络", "退出网络", "重启服务(管理员)",
+                         "", "我的设备", "出口节点", "", "设置", "", "用户中心", "关于", "", "退出"}));
         QCOMPARE(labels(*model.entry(Entry::Settings)->submenu),
                  QStringList({"高级DNS", "启用路由", "", "设置开机启动", "自动更新版本"}));
         QCOMPARE(labels(*model.entry(Entry::Login)->submenu), QStringList({"网页登录", "", "密钥登录"}));
@@ -211,7 +212,7 @@ private Q_SLOTS:
         TrayMenuModel model;
         model.buildFull({});
         show(model, prefs, status);
-        QCOMPARE(labels(model.menu()).mid(0, 2), top);
+        QCOMPARE(QStringList({model.entry(Entry::Account)->label, model.entry(Entry::Address)->label}), top);
         QCOMPARE(disabledKeys(model), disabled);
         QCOMPARE(model.icon(), icon);
         QCOMPARE(model.toolTip(), toolTip);
@@ -453,7 +454,8 @@ private Q_SLOTS:
                             "z-exit [100.64.0.2]",
                             "a-exit [100.64.0.3] -",
                             "|",
-                            "允许访问本地网络"};
+                            "允许访问本地网络",
+                            "提供出口节点"};
             for (QString& e : out)
                 if (e == checked || e.startsWith(QString(checked) + " ["))
                     e.prepend("* ");
@@ -475,12 +477,30 @@ private Q_SLOTS:
             << prefs({{"ExitNodeAllowLANAccess", true}}) << running(exitPeers())
             << list("不使用").replaceInStrings(QRegularExpression("^允许"), "* 允许") << false << plainTip;
         QTest::newRow("no device can serve")
-            << loggedIn << running() << QStringList{"* 不使用", "|", "允许访问本地网络"} << false << plainTip;
+            << loggedIn << running() << QStringList{"* 不使用", "|", "允许访问本地网络", "提供出口节点"}
+            << false << plainTip;
+        // This device offers itself: it can use none of the others.
+        QTest::newRow("offered") << prefs({{"AdvertiseRoutes", {"10.1.0.0/16", "::/0", "0.0.0.0/0"}}})
+                                 << running(exitPeers()) << QStringList{"* 不使用",
+                                                                        "m-exit [100.64.0.4] -",
+                                                                        "no-id [100.64.0.5] -",
+                                                                        "z-exit [100.64.0.2] -",
+                                                                        "a-exit [100.64.0.3] -",
+                                                                        "|",
+                                                                        "允许访问本地网络",
+                                                                        "* 提供出口节点"}
+                                 << false << plainTip;
+        QTest::newRow("one default route: not offered")
+            << prefs({{"AdvertiseRoutes", {"0.0.0.0/0"}}}) << running(exitPeers()) << list("不使用") << false
+            << plainTip;
         QTest::newRow("prefs not answered")
             << QByteArray() << running(exitPeers()) << list("不使用") << true << plainTip;
-        QTest::newRow("not running") << loggedIn << QByteArray(R"({"BackendState": "Stopped"})")
-                                     << QStringList{"* 不使用", "|", "允许访问本地网络"} << true
-                                     << "Quorix: 需要加入网络";
+        QTest::newRow("paused") << loggedIn << QByteArray(R"({"BackendState": "Stopped"})")
+                                << QStringList{"* 不使用", "|", "允许访问本地网络", "提供出口节点"} << true
+                                << "Quorix: 已断开";
+        QTest::newRow("logged out") << loggedIn << QByteArray(R"({"BackendState": "NeedsLogin"})")
+                                    << QStringList{"* 不使用", "|", "允许访问本地网络", "提供出口节点"}
+                                    << true << "Quorix: 需要加入网络";
     }
     void exitNodeEntries() {
         QFETCH(QByteArray, prefs);
@@ -494,6 +514,84 @@ private Q_SLOTS:
         QCOMPARE(shown(*model.entry(Entry::ExitNode)->submenu), entries);
         QCOMPARE(model.entry(Entry::ExitNode)->disabled, disabled);
         QCOMPARE(model.toolTip(), toolTip);
+        // The icon says that traffic goes through an exit node.
+        QCOMPARE(model.icon(), !toolTip.startsWith("Quorix: Running") ? TrayIcon::Disconnected
+                               : toolTip.contains("\n出口节点:")      ? TrayIcon::ConnectedViaExitNode
+                                                                      : TrayIcon::Connected);
+    }
+
+    // Pause and resume, and who and where: the first entries and the tooltip for what the engine
+    // answered. Engine texts on one line, cut when long; an absent field shows no line.
+    void pauseAndWhoAndWhere_data() {
+        QTest::addColumn<QByteArray>("prefs");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QStringList>("top"); // the entries down to the address
+        QTest::addColumn<QString>("toolTip");
+        const auto prefs = [](const json& config) {
+            json p = json::parse(loggedIn.toStdString());
+            p["Config"] = config;
+            return QByteArray::fromStdString(p.dump());
+        };
+        const json profile{
+            {"LoginName", "ana@example.com"},
+            {"UserProfile", {{"LoginName", "ana@example.com"}, {"DisplayName", "Ana Müller"}}}};
+        const auto status = [](const char* state, const json& tailnet) {
+            json s{{"BackendState", state}, {"TailscaleIPs", {"100.64.0.1"}}, {"Peer", json::object()}};
+            if (!tailnet.is_null())
+                s["CurrentTailnet"] = tailnet;
+            return QByteArray::fromStdString(s.dump());
+        };
+        const json tailnet{{"Name", "example.com"}};
+        QTest::newRow("running") << prefs(profile) << status("Running", tailnet)
+                                 << QStringList{"断开连接", "设备在线", "Ana Müller -", "example.com -",
+                                                "100.64.0.1"}
+                                 << "Quorix: Running\n网络:example.com";
+        QTest::newRow("paused: still in the network, its address kept")
+            << prefs(profile) << status("Stopped", tailnet)
+            << QStringList{"连接", "设备已断开", "Ana Müller -", "example.com -", "100.64.0.1"}
+            << "Quorix: 已断开\n网络:example.com";
+        QTest::newRow("no display name: the profile's login name")
+            << prefs({{"LoginName", "a@example.com"}, {"UserProfile", {{"LoginName", "ana@example.com"}}}})
+            << status("Running", tailnet)
+            << QStringList{"断开连接", "设备在线", "ana@example.com -", "example.com -", "100.64.0.1"}
+            << "Quorix: Running\n网络:example.com";
+        QTest::newRow("no profile: the login's name; no network name: no line")
+            << prefs({{"LoginName", "a@example.com"}}) << status("Running", json{{"MagicDNSSuffix", "x"}})
+            << QStringList{"断开连接", "设备在线", "a@example.com -", "100.64.0.1"} << "Quorix: Running";
+        QTest::newRow("long names on one line, cut")
+            << prefs({{"LoginName", "a@example.com"},
+                      {"UserProfile", {{"DisplayName", "Ana\nMüller " + std::string(60, 'x')}}}})
+            << status("Running", json{{"Name", "net\u2028" + std::string(60, 'y')}})
+            << QStringList{"断开连接", "设备在线", "Ana Müller " + QString(36, 'x') + "… -",
+                           "net " + QString(43, 'y') + "… -", "100.64.0.1"}
+            << "Quorix: Running\n网络:net " + QString(43, 'y') + "…";
+        QTest::newRow("logged out: nothing to pause, nobody, nowhere")
+            << QByteArray(R"({"Config": null})") << QByteArray(R"({"BackendState": "NeedsLogin"})")
+            << QStringList{"断开连接 -", "设备离线(需要登录) -", "IP 地址(需要登录) -"}
+            << "Quorix: 需要加入网络";
+    }
+    void pauseAndWhoAndWhere() {
+        QFETCH(QByteArray, prefs);
+        QFETCH(QByteArray, status);
+        QFETCH(QStringList, top);
+        QFETCH(QString, toolTip);
+        TrayMenuModel model;
+        model.buildFull({});
+        show(model, prefs, status);
+        QCOMPARE(shown(TrayMenu(model.menu().begin(), model.menu().begin() + top.size())), top);
+        QCOMPARE(model.toolTip(), toolTip);
+        const bool paused = toolTip.startsWith("Quorix: 已断开");
+        QCOMPARE(model.icon(),
+                 toolTip.startsWith("Quorix: Running") ? TrayIcon::Connected : TrayIcon::Disconnected);
+        if (paused) { // its devices and the exit nodes greyed, 退出网络 kept
+            QVERIFY(model.entry(Entry::Devices)->disabled);
+            QVERIFY(model.entry(Entry::ExitNode)->disabled);
+            QVERIFY(!model.entry(Entry::LeaveNetwork)->disabled);
+        }
+        // Left, and the lines go.
+        model.showLeftNetwork();
+        QVERIFY(!model.menu()[2]->label.contains("Müller"));
+        QVERIFY(model.entry(Entry::Pause)->disabled);
     }
 
     // A click names the device by its ID; the entries stay the same items across refreshes, so
@@ -530,7 +628,8 @@ private Q_SLOTS:
         json doc = json::parse(running().toStdString());
         doc["Health"] = health;
         show(model, loggedIn, QByteArray::fromStdString(doc.dump()));
-        QCOMPARE(labels(model.menu()).mid(0, 4), QStringList({"设备在线", "100.64.0.1", "网络警告", ""}));
+        QCOMPARE(labels(model.menu()).mid(1, 5),
+                 QStringList({"设备在线", "a@example.com", "100.64.0.1", "网络警告", ""}));
         const TrayMenu& lines = *model.entry(Entry::Warnings)->submenu;
         QCOMPARE(lines.size(), std::size_t(20));
         QCOMPARE(lines[0]->label, QStringLiteral("DNS 配置失败 伪造的一行"));
@@ -541,7 +640,7 @@ private Q_SLOTS:
 
         doc["Health"] = json::array();
         show(model, loggedIn, QByteArray::fromStdString(doc.dump()));
-        QCOMPARE(labels(model.menu()).mid(2), built.mid(2));
+        QCOMPARE(labels(model.menu()).mid(4), built.mid(3)); // after the address, as built
         QCOMPARE(model.toolTip(), QStringLiteral("Quorix: Running"));
         // Not running: the menu says so already.
         show(model, loggedIn, R"({"BackendState": "NeedsLogin", "Health": ["not logged in"]})");
