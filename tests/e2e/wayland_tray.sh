@@ -73,8 +73,8 @@ sleep 2
 
 # The address entry copies: its click happens in the panel, not in a surface of the client's, and
 # the address reaches the clipboard all the same (Qt's own clipboard would be refused there).
-ADDRESS=$($HOST layout "$ITEM" 2>/dev/null | sed -n '2s/^[0-9]* 1 //p')
-[[ $ADDRESS =~ ^[0-9.]+$ ]] || fail "no address entry second in the menu: $ADDRESS"
+ADDRESS=$($HOST layout "$ITEM" 2>/dev/null | sed -n 's/^[0-9]* 1 \([0-9.]*\)$/\1/p' | head -n1)
+[[ $ADDRESS =~ ^[0-9.]+$ ]] || fail "no address entry in the menu: $ADDRESS"
 $HOST click "$ITEM" "$ADDRESS" || fail "the address entry could not be clicked"
 pasted() { [ "$(as_user timeout 5 wl-paste --no-newline 2>/dev/null)" = "$ADDRESS" ]; }
 wait_for 10 pasted || fail "the clipboard holds '$(as_user timeout 5 wl-paste --no-newline 2>&1)', not $ADDRESS"

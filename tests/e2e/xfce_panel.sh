@@ -81,9 +81,11 @@ menu_settled() {
     [ "$(stat -c %s "$OUT/menu_traffic.txt")" = "$before" ]
 }
 
-# The panel's own menu, from the client's DBusMenu: a right click once the last menu has gone, up
-# once drawn under the panel and settled.
+# The panel's own menu, from the client's DBusMenu: a right click once the last menu (and the
+# icon's tooltip) has gone, up once drawn under the panel and settled.
 panel_menu() {
+    # Away from the icon, whose tooltip (the state and the network) the panel shows there too.
+    xdotool mousemove 600 400
     wait_for 10 bare 120 60 4 40 || fail "the last menu did not close"
     xdotool mousemove "$ICON_X" "$ICON_Y" click 3
     wait_for 10 drawn 120 60 4 40 || fail "the panel opened no menu"
@@ -108,7 +110,7 @@ dns_entry() { # screenshot, label of the DNS entry
     xdotool key --delay 200 ${keys% *}
     # The way to 设置 passes over 我的设备: the panel builds that submenu of 5,000 entries as the
     # selection passes (16 to 34 s of the panel's own work on this machine), then goes on.
-    wait_for 60 drawn 120 60 180 200 || fail "设置 opened no submenu"
+    wait_for 60 drawn 100 40 210 300 || fail "设置 opened no submenu" # beside 设置, the 12th entry
     sleep 0.3
     screenshot "$1"
     xdotool key ${keys##* }
