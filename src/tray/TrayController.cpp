@@ -392,18 +392,23 @@ bool TrayController::applyPrefs(const QString& message) {
     return taken;
 }
 
+bool TrayController::changePrefs(const std::function<void(PrefsDocument&)>& change, const QString& message) {
+    const PrefsDocument before = *m_prefs;
+    change(*m_prefs);
+    if (applyPrefs(message))
+        return true;
+    // The engine did not take it: nothing was changed.
+    *m_prefs = before;
+    return false;
+}
+
 bool TrayController::flipPref(std::optional<bool> PrefsDocument::*field, bool& on, const QString& turnedOn,
                               const QString& turnedOff) {
-    const PrefsDocument before = *m_prefs;
     const bool wasOn = on;
-    (*m_prefs).*field = !wasOn;
+    if (!changePrefs([&](PrefsDocument& prefs) { prefs.*field = !wasOn; }, wasOn ? turnedOff : turnedOn))
+        return false;
     on = !wasOn;
-    if (applyPrefs(wasOn ? turnedOff : turnedOn))
-        return true;
-    // The engine did not take it: nothing was switched.
-    *m_prefs = before;
-    on = wasOn;
-    return false;
+    return true;
 }
 
 void TrayController::switchDns() {
@@ -430,14 +435,13 @@ void TrayController::chooseExitNode(const QString& id, const QString& name) {
     // named by its ID from now on).
     if (current == wanted && (!wanted.empty() || m_prefs->exitNodeIP.value_or(std::string()).empty()))
         return;
-    const PrefsDocument before = *m_prefs;
     // Cleared as the engine writes an unset node: empty texts.
-    m_prefs->exitNodeID = wanted;
-    m_prefs->exitNodeIP = std::string();
-    if (!applyPrefs(wanted.empty() ? T::exitNodeCleared() : T::exitNodeChosen().arg(name))) {
-        *m_prefs = before;
+    const auto choose = [&](PrefsDocument& prefs) {
+        prefs.exitNodeID = wanted;
+        prefs.exitNodeIP = std::string();
+    };
+    if (!changePrefs(choose, wanted.empty() ? T::exitNodeCleared() : T::exitNodeChosen().arg(name)))
         notify(T::exitNodeFailed());
-    }
     refresh();
 }
 
@@ -456,20 +460,17 @@ void TrayController::switchOfferExitNode() {
         return;
     const bool offer = !AdvertisedRoutes::offersExitNode(m_prefs->advertiseRoutes);
     const std::optional<RawJson> routes = AdvertisedRoutes::withExitNode(m_prefs->advertiseRoutes, offer);
-    const PrefsDocument before = *m_prefs;
-    if (routes) {
-        m_prefs->advertiseRoutes = *routes;
+    const auto advertise = [&](PrefsDocument& prefs) {
+        prefs.advertiseRoutes = *routes;
         // A device that offers itself uses no exit node of its own.
-        if (offer && !m_prefs->exitNodeID.value_or(std::string()).empty())
-            m_prefs->exitNodeID = std::string();
-        if (offer && !m_prefs->exitNodeIP.value_or(std::string()).empty())
-            m_prefs->exitNodeIP = std::string();
-    }
+        if (offer && !prefs.exitNodeID.value_or(std::string()).empty())
+            prefs.exitNodeID = std::string();
+        if (offer && !prefs.exitNodeIP.value_or(std::string()).empty())
+            prefs.exitNodeIP = std::string();
+    };
     // Routes that are not a list are the engine's to mend: nothing is sent.
-    if (!routes || !applyPrefs(offer ? T::exitNodeOffered() : T::exitNodeNotOffered())) {
-        *m_prefs = before;
+    if (!routes || !changePrefs(advertise, offer ? T::exitNodeOffered() : T::exitNodeNotOffered()))
         notify(T::offerExitNodeFailed());
-    }
     refresh();
 }
 
@@ -478,12 +479,9 @@ void TrayController::switchRunning() {
         return;
     // What the engine does now decides: a running one is paused, a stopped one resumed.
     const bool run = !(m_status && m_status->running());
-    const PrefsDocument before = *m_prefs;
-    m_prefs->wantRunning = run;
-    if (!applyPrefs(run ? T::resumed() : T::paused())) {
-        *m_prefs = before;
+    if (!changePrefs([run](PrefsDocument& prefs) { prefs.wantRunning = run; },
+                     run ? T::resumed() : T::paused()))
         notify(run ? T::resumeFailed() : T::pauseFailed());
-    }
     refresh();
 }
 

@@ -181,6 +181,9 @@ private:
     void switchOfferExitNode();
     // Pauses a running engine (WantRunning false) or resumes a stopped one, through the held prefs.
     void switchRunning();
+    // Changes the held prefs and hands them to the engine, which notifies `message`; refused, the
+    // held prefs are as they were. Answers whether the engine took them.
+    bool changePrefs(const std::function<void(PrefsDocument&)>& change, const QString& message);
     // Flips one switch of the held prefs (and `on`, its shown state) and hands the prefs to the
     // engine, which notifies `turnedOn` or `turnedOff`; refused, nothing was switched. Answers
     // whether the engine took them.
